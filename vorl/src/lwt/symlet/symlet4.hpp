@@ -1,0 +1,5 @@
+#pragma once
+// Lifting definition of Symlet4: not written yet, so its lifting slots
+// report that the kernel is not built.
+#include "../step.hpp"
+#include "../../wavelets.hpp"
