@@ -34,7 +34,9 @@ constexpr std::uint64_t max_level(std::uint64_t n, std::uint64_t w) {
 
 // Coefficient length of one non-periodic level of length n for width w.
 constexpr std::uint64_t dwt_coeff_len(std::uint64_t n, std::uint64_t w) {
-  return ((w / 2) % 2 == 1) ? (n + w - 1) / 2 : (n + w) / 2;
+  // floor((n + k) / 2) without overflowing for n near 2^64.
+  const std::uint64_t k = ((w / 2) % 2 == 1) ? w - 1 : w;
+  return n / 2 + (n % 2 + k) / 2;
 }
 
 }  // namespace vorl
