@@ -5,7 +5,8 @@
 namespace vorl::py {
 
 PyMethodDef* function_table() {
-  static constexpr int FLAGS = METH_FASTCALL | METH_KEYWORDS | METH_STATIC;
+  // No METH_STATIC: CPython would then hide the module from __self__.
+  static constexpr int FLAGS = METH_FASTCALL | METH_KEYWORDS;
   static PyMethodDef table[] = {
       {"max_level", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(max_level)), FLAGS,
        MAX_LEVEL_DOC},
