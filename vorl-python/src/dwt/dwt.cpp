@@ -1,0 +1,135 @@
+// dwt, idwt, dwt_adj and idwt_adj: the expanding entries (signal to packed
+// coefficients) and the contracting ones (packed coefficients to signal).
+#include <memory>
+
+#include "binding/detach.hpp"
+#include "docstrings.hpp"
+#include "dwt/driver/shape.hpp"
+#include "operation_tables.hpp"
+#include "transforms.hpp"
+#include "workspace.hpp"
+#include "wavelets.hpp"
+
+namespace vorl::py {
+namespace {
+
+enum class Discrete { Dwt, Idwt, DwtAdj, IdwtAdj };
+
+template <class T>
+void run_dwt_expanding_detached(Discrete which, std::uint8_t bc, std::uint8_t wavelet,
+                                const NdView<const T>& input, const NdView<T>& output,
+                                const std::vector<std::uint64_t>& axes, std::uint64_t level) {
+  Detached detached;
+  const auto record = dwt_record<T>(wavelet, static_cast<boundarys::BoundaryCondition>(bc));
+  for (auto a : axes) VORL_ASSERT(a < input.ndim(), "assertion failed: every axis is below the input's rank");
+  level = resolve_level(level, input.shape, axes, record.width);
+  const auto expected = dwt::driver::get_transform_shape(input.shape, axes, level, record.width, false);
+  VORL_ASSERT(expected == output.shape,
+              "output shape is not consistent with transformed shape of the input shape. " +
+                  format_extents(expected) + " " + format_extents(output.shape));
+  const dwt::driver::LevelSpec spec{axes, level, record.width};
+  if (which == Discrete::Dwt)
+    record.par_forward_ndarray_multilevel(input, output, input.shape, expected, spec);
+  else
+    record.par_adj_inverse_ndarray_multilevel(input, output, input.shape, expected, spec);
+}
+
+template <class T>
+void run_dwt_contracting_detached(Discrete which, std::uint8_t bc, std::uint8_t wavelet,
+                                  Workspace<T>& workspace, const NdView<T>& output,
+                                  const std::vector<std::uint64_t>& axes, std::uint64_t level) {
+  Detached detached;
+  const auto record = dwt_record<T>(wavelet, static_cast<boundarys::BoundaryCondition>(bc));
+  const auto out_extents = output.shape;
+  for (auto a : axes) VORL_ASSERT(a < out_extents.size(), "assertion failed: every axis is below the output's rank");
+  level = resolve_level(level, out_extents, axes, record.width);
+  const auto expected = dwt::driver::get_transform_shape(out_extents, axes, level, record.width, false);
+  VORL_ASSERT(expected == workspace.view.shape,
+              "input shape is not consistent with transformed shape of the output shape. " +
+                  format_extents(expected) + " " + format_extents(workspace.view.shape));
+  workspace.fill();
+  const dwt::driver::LevelSpec spec{axes, level, record.width};
+  if (which == Discrete::Idwt)
+    record.par_inverse_ndarray_multilevel(workspace.view, output, expected, out_extents, spec);
+  else
+    record.par_adj_forward_ndarray_multilevel(workspace.view, output, expected, out_extents, spec);
+}
+
+void axis_error() { raise(PyExc_ValueError, "request axis is beyond the dimensionality of shape."); }
+
+template <class T> PyObject* expanding_entry(Discrete which, TransformArgs& a) {
+  check_rank(a.x);
+  const auto x_shape = a.x.shape();
+  const auto axes = entry_axes(a, x_shape.size());
+  const auto width = WAVELET_WIDTHS[a.wavelet];
+  const auto level = resolve_level(a.level, x_shape, axes, width);
+  const auto expected = dwt::driver::get_transform_shape(x_shape, axes, level, width, false);
+  HeldArray out = take_or_create_output(a.out, a.x.dtype(), expected);
+  const auto out_shape = out.shape();
+  if (out_shape != expected)
+    raise(PyExc_ValueError, "Expected an output shape: " + format_extents(expected) +
+                                ", from transformed input shape: " + format_extents(x_shape) +
+                                ", got " + format_extents(out_shape));
+  run_dwt_expanding_detached<T>(which, a.bc, a.wavelet, a.x.view<T>().as_const(), out.view<T>(),
+                                axes, level);
+  return out.release().release();
+}
+
+template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a) {
+  check_rank(a.x);
+  const auto x_shape = a.x.shape();
+  // The workspace is made before any check, so x itself is never written.
+  Workspace<T> workspace(a.x.view<T>().as_const());
+  const auto axes = entry_axes(a, x_shape.size());
+  HeldArray out = a.out_shape ? take_or_create_output(a.out, a.x.dtype(), *a.out_shape)
+                              : std::move(*a.out);
+  check_rank(out);
+  const auto out_shape = out.shape();
+  for (auto axis : axes)
+    if (axis >= out_shape.size()) axis_error();
+  const auto width = WAVELET_WIDTHS[a.wavelet];
+  const auto level = resolve_level(a.level, out_shape, axes, width);
+  const auto expected = dwt::driver::get_transform_shape(out_shape, axes, level, width, false);
+  if (expected != x_shape)
+    raise(PyExc_ValueError, "Expected an input shape: " + format_extents(expected) +
+                                ", from transformed output shape: " + format_extents(out_shape) +
+                                ", got " + format_extents(x_shape));
+  run_dwt_contracting_detached<T>(which, a.bc, a.wavelet, workspace, out.view<T>(), axes, level);
+  return out.release().release();
+}
+
+template <Discrete which>
+PyObject* discrete_function(const char* name, PyObject* const* args, Py_ssize_t nargsf,
+                            PyObject* kwnames) {
+  constexpr bool contracting = which == Discrete::Idwt || which == Discrete::DwtAdj;
+  return guarded<PyObject*>(nullptr, [&] {
+    TransformArgs a = convert_transform_args(name, contracting ? Form::B : Form::A, args, nargsf, kwnames);
+    return with_element_type(a.x.dtype(), [&]<class T>() {
+      return contracting ? contracting_entry<T>(which, a) : expanding_entry<T>(which, a);
+    });
+  });
+}
+
+PyObject* dwt(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
+  return discrete_function<Discrete::Dwt>("dwt", args, n, kw);
+}
+PyObject* idwt(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
+  return discrete_function<Discrete::Idwt>("idwt", args, n, kw);
+}
+PyObject* dwt_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
+  return discrete_function<Discrete::DwtAdj>("dwt_adj", args, n, kw);
+}
+PyObject* idwt_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
+  return discrete_function<Discrete::IdwtAdj>("idwt_adj", args, n, kw);
+}
+
+}  // namespace
+
+const FunctionEntry DWT_FUNCTIONS[4] = {
+    {"dwt", dwt, DWT_DOC},
+    {"idwt", idwt, IDWT_DOC},
+    {"dwt_adj", dwt_adj, DWT_ADJ_DOC},
+    {"idwt_adj", idwt_adj, IDWT_ADJ_DOC},
+};
+
+}  // namespace vorl::py
