@@ -30,63 +30,46 @@ namespace detail {
 [[noreturn]] void unequal_buffers(const char* which, std::source_location where);
 }  // namespace detail
 
-// Row walk of a chunk whose lanes are adjacent: row i is the N contiguous
-// elements at first + i * stride.
-template <class E, std::size_t N> class AdjacentRows {
- public:
-  struct Row {
-    E* p;
-    E& operator[](std::size_t k) const { return p[k]; }
-    E* data() const { return p; }  // N contiguous elements
-  };
+template <class E, std::size_t N> struct AdjacentRow {
+  E* p;
+  E& operator[](std::size_t k) const { return p[k]; }
+  E* data() const { return p; }  // N contiguous elements
+};
 
-  AdjacentRows(E* first, std::int64_t stride, std::uint64_t rows)
-      : first_(first), stride_(stride), len_(rows) {}
+// A Row of the position walk refers to the walk's offsets and is valid while
+// the walk lives.
+template <class E, std::size_t N> struct GeneralRow {
+  E* data;
+  std::int64_t row_offset;
+  const std::int64_t* offsets;
+  E& operator[](std::size_t k) const { return data[offsets[k] + row_offset]; }
+};
+
+// Walk over the rows 0 .. length-1 of a chunk, whatever the stride (zero and
+// negative included).  Adjacent: the row walk, valid when the lanes are
+// neighbours, row i being the N contiguous elements at
+// data + offsets[0] + i * stride.  Otherwise the position walk, row i being
+// the N elements at data + offsets[k] + i * stride.
+template <class E, std::size_t N, bool Adjacent> class ChunkRows {
+ public:
+  using Row = std::conditional_t<Adjacent, AdjacentRow<E, N>, GeneralRow<E, N>>;
+
+  ChunkRows(E* data, const std::array<std::int64_t, N>& offsets, std::int64_t stride,
+            std::uint64_t rows)
+      : data_(data), offsets_(offsets), stride_(stride), len_(rows) {}
 
   // Rows not yet yielded.
   std::uint64_t remaining() const { return len_ - pos_; }
   std::optional<Row> next() {
     if (pos_ >= len_) return std::nullopt;
-    return Row{first_ + static_cast<std::int64_t>(pos_++) * stride_};
+    const std::int64_t row_offset = static_cast<std::int64_t>(pos_++) * stride_;
+    if constexpr (Adjacent) {
+      return Row{data_ + offsets_[0] + row_offset};
+    } else {
+      return Row{data_, row_offset, offsets_.data()};
+    }
   }
   // Skips k rows and yields the next; ends the walk when fewer remain.
-  std::optional<Row> nth(std::uint64_t k) {
-    if (k >= remaining()) {
-      pos_ = len_;
-      return std::nullopt;
-    }
-    pos_ += k;
-    return next();
-  }
-
- private:
-  E* first_;
-  std::int64_t stride_;
-  std::uint64_t len_;
-  std::uint64_t pos_ = 0;
-};
-
-// Position walk of any chunk: row i is the N elements at
-// data + offsets[k] + i * stride.  A Row refers to the walk's offsets and is
-// valid while the walk lives.
-template <class E, std::size_t N> class GeneralRows {
- public:
-  struct Row {
-    E* data;
-    std::int64_t row_offset;
-    const std::int64_t* offsets;
-    E& operator[](std::size_t k) const { return data[offsets[k] + row_offset]; }
-  };
-
-  GeneralRows(E* data, const std::array<std::int64_t, N>& offsets, std::int64_t stride,
-              std::uint64_t rows)
-      : data_(data), offsets_(offsets), stride_(stride), len_(rows) {}
-
-  std::uint64_t remaining() const { return len_ - pos_; }
-  std::optional<Row> next() {
-    if (pos_ >= len_) return std::nullopt;
-    return Row{data_, static_cast<std::int64_t>(pos_++) * stride_, offsets_.data()};
-  }
   std::optional<Row> nth(std::uint64_t k) {
     if (k >= remaining()) {
       pos_ = len_;
@@ -103,6 +86,9 @@ template <class E, std::size_t N> class GeneralRows {
   std::uint64_t len_;
   std::uint64_t pos_ = 0;
 };
+
+template <class E, std::size_t N> using AdjacentRows = ChunkRows<E, N, true>;
+template <class E, std::size_t N> using GeneralRows = ChunkRows<E, N, false>;
 
 template <class E, std::size_t N = chunk_width_v<std::remove_const_t<E>>>
 struct ChunkStridedSlice {
@@ -134,7 +120,7 @@ struct ChunkStridedSlice {
   }
 
   // Row walk; only meaningful when lanes_adjacent().
-  AdjacentRows<E, N> adjacent_rows() const { return {data + offsets[0], stride, length}; }
+  AdjacentRows<E, N> adjacent_rows() const { return {data, offsets, stride, length}; }
   // Position walk; valid for every layout.
   GeneralRows<E, N> general_rows() const { return {data, offsets, stride, length}; }
   // Calls f with the row walk when the lanes are adjacent, else with the
