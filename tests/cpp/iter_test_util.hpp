@@ -9,6 +9,7 @@
 
 #include "lib.hpp"
 #include "ndarray.hpp"
+#include "panic.hpp"
 
 namespace iter_test {
 
@@ -101,6 +102,16 @@ template <class T> T value_of(std::uint64_t k) {
   } else {
     return static_cast<T>(k);
   }
+}
+
+// The message of the internal error f() raises, or "<no panic>".
+template <class F> std::string panic_message(F&& f) {
+  try {
+    f();
+  } catch (const vorl::Panic& p) {
+    return p.message();
+  }
+  return "<no panic>";
 }
 
 }  // namespace iter_test

@@ -193,14 +193,7 @@ TYPED_TEST(ChunkCopy, MatchesLaneByLaneCopies) {
 TEST(ChunkCopy, BufferChecksAreInternalErrors) {
   std::vector<double> data(40);
   ChunkStridedSlice<double> chunk{data.data(), {0, 1, 2, 3}, 5, 8};
-  auto msg = [](auto&& f) -> std::string {
-    try {
-      f();
-    } catch (const Panic& p) {
-      return p.message();
-    }
-    return "<no panic>";
-  };
+  auto msg = [](auto&& f) { return panic_message(f); };
   std::array<std::vector<double>, 4> too_long;
   too_long.fill(std::vector<double>(6));
   std::array<std::vector<double>, 4> unequal{std::vector<double>(3), std::vector<double>(3),

@@ -15,18 +15,10 @@ using vorl::iter::lane_parts_from_ndarray;
 using vorl::iter::LaneWalk;
 using vorl::iter::StridedSlice;
 using vorl::iter::unravel;
+using iter_test::panic_message;
 using iter_test::Shape;
 
 namespace {
-
-template <class F> std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 // Element offsets of every lane a walk yields.
 template <class E> std::vector<std::int64_t> walk_offsets(LaneWalk<E> walk, const std::remove_const_t<E>* base) {
