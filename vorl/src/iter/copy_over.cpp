@@ -23,7 +23,10 @@ template <class T> void copy_lane(StridedSlice<const T> src, StridedSlice<T> dst
     std::copy_n(src.ptr, n, dst.ptr);
     return;
   }
-  for (std::uint64_t e = 0; e < n; ++e) dst[e] = src[e];
+  for (std::uint64_t e = 0; e < n; ++e) {
+    prefetch_row_ahead(&src[e], src.stride);
+    dst[e] = src[e];
+  }
 }
 
 // Position by position, N lanes at a time: when the source lanes are
@@ -36,8 +39,11 @@ void copy_chunk(const chunk_strided_slice::ChunkStridedSlice<const T, N>& src,
     for (std::size_t k = 0; k < N; ++k) std::copy_n(src.data + src.offsets[k], n, dst.data + dst.offsets[k]);
     return;
   }
-  for (std::uint64_t e = 0; e < n; ++e)
+  for (std::uint64_t e = 0; e < n; ++e) {
+    prefetch_row_ahead(&src.at(0, e), src.stride);
+    prefetch_row_ahead(&src.at(N - 1, e), src.stride);
     for (std::size_t k = 0; k < N; ++k) dst.at(k, e) = src.at(k, e);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "iter/array_info.hpp"
+#include "iter/prefetch.hpp"
 #include "panic.hpp"
 
 namespace vorl::iter {
@@ -46,7 +47,10 @@ template <class E> struct StridedSlice {
     if (stride == 1) {
       std::copy_n(ptr, m, out);
     } else {
-      for (std::uint64_t j = 0; j < m; ++j) out[j] = (*this)[j];
+      for (std::uint64_t j = 0; j < m; ++j) {
+        prefetch_row_ahead(&(*this)[j], stride);
+        out[j] = (*this)[j];
+      }
     }
   }
 
@@ -64,8 +68,14 @@ template <class E> struct StridedSlice {
       std::fill(ptr + m, ptr + len, value_type{});
     } else {
       std::uint64_t j = 0;
-      for (; j < m; ++j) (*this)[j] = in[j];
-      for (; j < len; ++j) (*this)[j] = value_type{};
+      for (; j < m; ++j) {
+        prefetch_row_ahead(&(*this)[j], stride);
+        (*this)[j] = in[j];
+      }
+      for (; j < len; ++j) {
+        prefetch_row_ahead(&(*this)[j], stride);
+        (*this)[j] = value_type{};
+      }
     }
   }
 };

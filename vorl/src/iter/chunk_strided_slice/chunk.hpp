@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "iter/array_info.hpp"
+#include "iter/prefetch.hpp"
 #include "iter/strided_slice.hpp"
 #include "panic.hpp"
 
@@ -63,9 +64,11 @@ template <class E, std::size_t N, bool Adjacent> class ChunkRows {
   std::optional<Row> next() {
     if (pos_ >= len_) return std::nullopt;
     const std::int64_t row_offset = static_cast<std::int64_t>(pos_++) * stride_;
+    prefetch_row_ahead(data_ + offsets_[0] + row_offset, stride_);
     if constexpr (Adjacent) {
       return Row{data_ + offsets_[0] + row_offset};
     } else {
+      prefetch_row_ahead(data_ + offsets_[N - 1] + row_offset, stride_);
       return Row{data_, row_offset, offsets_.data()};
     }
   }
@@ -145,13 +148,16 @@ struct ChunkStridedSlice {
         const E* first = data + offsets[0];
         for (std::uint64_t i = 0; i < no; ++i) {
           const E* row = first + static_cast<std::int64_t>(i) * stride;
+          prefetch_row_ahead(row, stride);
           for (std::size_t k = 0; k < N; ++k) out[k][i] = row[k];
         }
         break;
       }
       case ChunkLayout::General:
-        for (std::uint64_t i = 0; i < no; ++i)
+        for (std::uint64_t i = 0; i < no; ++i) {
+          prefetch_general_row(i);
           for (std::size_t k = 0; k < N; ++k) out[k][i] = at(k, i);
+        }
         break;
     }
   }
@@ -178,26 +184,39 @@ struct ChunkStridedSlice {
         std::uint64_t i = 0;
         for (; i < no; ++i) {
           E* row = first + static_cast<std::int64_t>(i) * stride;
+          prefetch_row_ahead(row, stride);
           for (std::size_t k = 0; k < N; ++k) row[k] = in[k][i];
         }
         for (; i < length; ++i) {
           E* row = first + static_cast<std::int64_t>(i) * stride;
+          prefetch_row_ahead(row, stride);
           for (std::size_t k = 0; k < N; ++k) row[k] = value_type{};
         }
         break;
       }
       case ChunkLayout::General: {
         std::uint64_t i = 0;
-        for (; i < no; ++i)
+        for (; i < no; ++i) {
+          prefetch_general_row(i);
           for (std::size_t k = 0; k < N; ++k) at(k, i) = in[k][i];
-        for (; i < length; ++i)
+        }
+        for (; i < length; ++i) {
+          prefetch_general_row(i);
           for (std::size_t k = 0; k < N; ++k) at(k, i) = value_type{};
+        }
         break;
       }
     }
   }
 
  private:
+  // Lanes of a general chunk mostly form one or two runs: the first and the
+  // last lane cover their lines.
+  void prefetch_general_row(std::uint64_t i) const {
+    prefetch_row_ahead(&at(0, i), stride);
+    prefetch_row_ahead(&at(N - 1, i), stride);
+  }
+
   template <class B>
   std::uint64_t check_buffers(const std::array<B, N>& bufs, const char* which,
                               std::source_location where) const {
