@@ -86,6 +86,19 @@ inline void for_each_index(const Shape& shape, const std::function<void(const In
   }
 }
 
+// The first multi-index (row-major) for which ok(index) is false, printed
+// as "[i, j, ...]", or "" when there is none.
+inline std::string first_mismatch(const Shape& shape, const std::function<bool(const Index&)>& ok) {
+  std::string found;
+  for_each_index(shape, [&](const Index& i) {
+    if (!found.empty() || ok(i)) return;
+    found = "[";
+    for (std::size_t a = 0; a < i.size(); ++a) found += (a ? ", " : "") + std::to_string(i[a]);
+    found += "]";
+  });
+  return found;
+}
+
 // Lane number of a multi-index: row-major over the block's other axes.
 inline std::uint64_t lane_number(const Index& idx, const Shape& block, std::size_t axis) {
   std::uint64_t n = 0;

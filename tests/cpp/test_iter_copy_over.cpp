@@ -54,11 +54,14 @@ TYPED_TEST(CopyOver, CopiesTheLeadingBlock) {
     auto dst = make_array<T>(c.dst_shape, c.dst, outside);
     copy_over(src.view, dst.view, c.block);
     EXPECT_EQ(src.storage, src_before) << c.name;
-    for_each_index(c.dst_shape, [&](const Index& i) {
-      bool in = true;
-      for (std::size_t a = 0; a < i.size(); ++a) in = in && i[a] < c.block[a];
-      ASSERT_EQ(dst.at(i), in ? src.at(i) : outside) << c.name;
-    });
+    EXPECT_EQ(first_mismatch(c.dst_shape,
+                             [&](const Index& i) {
+                               bool in = true;
+                               for (std::size_t a = 0; a < i.size(); ++a) in = in && i[a] < c.block[a];
+                               return dst.at(i) == (in ? src.at(i) : outside);
+                             }),
+              "")
+        << c.name;
   }
 }
 

@@ -45,7 +45,9 @@ std::vector<Layout> layouts(std::size_t rank) {
   return out;
 }
 
-const std::vector<Shape> SHAPES = {{37}, {9, 13}, {5, 3, 7}, {3, 4, 2, 5}};
+// Large enough (over pool::SERIAL_WORK elements, also once shrunk) for the
+// pool to cut the loops into several stretches.
+const std::vector<Shape> SHAPES = {{40000}, {181, 190}, {33, 31, 35}, {15, 16, 14, 14}};
 
 Shape shrink(Shape s) {
   for (auto& e : s)
@@ -69,6 +71,7 @@ TYPED_TEST_SUITE(LanePasses, ElementTypes);
 TYPED_TEST(LanePasses, InPlacePassVisitsEveryLaneOnce) {
   using T = TypeParam;
   constexpr std::int64_t N = vorl::iter::chunk_width_v<T>;
+  int most_stretches = 0;  // in one chunk loop
   for (const auto& shape : SHAPES) {
     for (const auto& layout : layouts(shape.size())) {
       for (const Shape& block : {shape, shrink(shape)}) {
@@ -83,7 +86,7 @@ TYPED_TEST(LanePasses, InPlacePassVisitsEveryLaneOnce) {
             if (a != axis) lanes *= block[a];
           const auto full = static_cast<std::int64_t>(lanes - lanes % N);
 
-          std::atomic<int> live{0}, bad{0};
+          std::atomic<int> live{0}, bad{0}, stretches{0};
           auto visit = [&](Scratch& s, const StridedSlice<T>& lane, std::int64_t want) {
             if (lane_of(lane[0]) != want || want <= s.last) ++bad;
             s.last = want;
@@ -93,7 +96,11 @@ TYPED_TEST(LanePasses, InPlacePassVisitsEveryLaneOnce) {
             }
           };
           vorl::iter::parallel::lane_pass<Scratch, Scratch>(
-              arr.view, block, axis, [&] { return Scratch(&live); },
+              arr.view, block, axis,
+              [&] {
+                ++stretches;
+                return Scratch(&live);
+              },
               [&](Scratch& s, const ChunkStridedSlice<T>& chunk) {
                 const std::int64_t first = lane_of(chunk.at(0, 0));
                 if (first % N != 0 || first + N > full) ++bad;
@@ -106,15 +113,22 @@ TYPED_TEST(LanePasses, InPlacePassVisitsEveryLaneOnce) {
               });
           EXPECT_EQ(bad.load(), 0);
           EXPECT_EQ(live.load(), 0);
-          for_each_index(shape, [&](const Index& i) {
-            const T want = inside(i, block)
-                               ? value_of<T>(lane_number(i, block, axis)) + static_cast<vorl::component_t<T>>(MARK)
-                               : outside;
-            ASSERT_EQ(arr.at(i), want) << layout.name << " rank " << shape.size() << " axis " << axis;
-          });
+          most_stretches = std::max(most_stretches, stretches.load());
+          EXPECT_EQ(first_mismatch(shape,
+                                   [&](const Index& i) {
+                                     return arr.at(i) ==
+                                            (inside(i, block) ? value_of<T>(lane_number(i, block, axis)) +
+                                                                    static_cast<vorl::component_t<T>>(MARK)
+                                                              : outside);
+                                   }),
+                    "")
+              << layout.name << " rank " << shape.size() << " axis " << axis;
         }
       }
     }
+  }
+  if (vorl::iter::pool::current_num_threads() > 1) {
+    EXPECT_GT(most_stretches, 1);
   }
 }
 
@@ -146,19 +160,21 @@ TYPED_TEST(LanePasses, PairPassPairsSameNumberedLanes) {
             [&] { return Scratch(&live); }, [&](Scratch&, const auto& x, const auto& y) { copy(x, y); });
         EXPECT_EQ(bad.load(), 0);
         EXPECT_EQ(in.storage, before);
-        for_each_index(out_shape, [&](const Index& i) {
-          const R add = i[axis] < shape[axis] ? MARK : 2 * MARK;
-          ASSERT_EQ(out.at(i), value_of<T>(lane_number(i, out_shape, axis)) + add)
-              << layout.name << " rank " << shape.size() << " axis " << axis;
-        });
+        EXPECT_EQ(first_mismatch(out_shape,
+                                 [&](const Index& i) {
+                                   const R add = i[axis] < shape[axis] ? MARK : 2 * MARK;
+                                   return out.at(i) == value_of<T>(lane_number(i, out_shape, axis)) + add;
+                                 }),
+                  "")
+            << layout.name << " rank " << shape.size() << " axis " << axis;
       }
     }
   }
 }
 
 TEST(LanePasses, JobExceptionsReachTheCaller) {
-  std::vector<double> buf(256 * 64);
-  NdView<double> v{buf.data(), {256, 64}, {64, 1}};
+  std::vector<double> buf(1024 * 64);
+  NdView<double> v{buf.data(), {1024, 64}, {64, 1}};
   std::atomic<int> live{0};
   auto init = [&] { return Scratch(&live); };
   auto pass = [&](auto&& fail_at) {
@@ -195,6 +211,9 @@ TEST(Pool, StretchesCoverTheRangeOnce) {
       std::lock_guard<std::mutex> g(m);
       seen.push_back({b, e});
     });
+    if (len > 1 && vorl::iter::pool::current_num_threads() > 1) {
+      EXPECT_GT(seen.size(), 1u);
+    }
     std::sort(seen.begin(), seen.end());
     std::uint64_t at = 0;
     for (auto [b, e] : seen) {

@@ -44,45 +44,55 @@ using strided_slice::parallel::ParLanes;
 
 template <class Scratch, class E, class Init, class Job>
 void par_fold_lanes(const ParLanes<E>& lanes, Init&& init, Job&& job) {
-  pool::for_each_stretch(lanes.len(), [&](std::uint64_t b, std::uint64_t e) {
-    Scratch scratch = init();
-    auto walk = lanes.walk(b, e);
-    strided_slice::fold_lanes(walk, job, scratch);
-  });
+  pool::for_each_stretch(
+      lanes.len(),
+      [&](std::uint64_t b, std::uint64_t e) {
+        Scratch scratch = init();
+        auto walk = lanes.walk(b, e);
+        strided_slice::fold_lanes(walk, job, scratch);
+      },
+      lanes.info.lane_len);
 }
 
 // Lane k of `input` is paired with lane k of `output`, over the shorter range.
 template <class Scratch, class I, class O, class Init, class Job>
 void par_fold_lane_pairs(const ParLanes<I>& input, const ParLanes<O>& output, Init&& init,
                          Job&& job) {
-  pool::for_each_stretch(std::min(input.len(), output.len()),
-                         [&](std::uint64_t b, std::uint64_t e) {
-                           Scratch scratch = init();
-                           auto in = input.walk(b, e);
-                           auto out = output.walk(b, e);
-                           strided_slice::fold_lane_pairs(in, out, job, scratch);
-                         });
+  pool::for_each_stretch(
+      std::min(input.len(), output.len()),
+      [&](std::uint64_t b, std::uint64_t e) {
+        Scratch scratch = init();
+        auto in = input.walk(b, e);
+        auto out = output.walk(b, e);
+        strided_slice::fold_lane_pairs(in, out, job, scratch);
+      },
+      std::max(input.info.lane_len, output.info.lane_len));
 }
 
 template <class Scratch, class E, std::size_t N, class Init, class Job>
 void par_fold_lane_chunks(const ChunkPart<E, N>& chunks, Init&& init, Job&& job) {
-  pool::for_each_stretch(chunks.len(), [&](std::uint64_t b, std::uint64_t e) {
-    Scratch scratch = init();
-    auto walk = chunks.walk(b, e);
-    chunk_strided_slice::fold_lane_chunks(walk, job, scratch);
-  });
+  pool::for_each_stretch(
+      chunks.len(),
+      [&](std::uint64_t b, std::uint64_t e) {
+        Scratch scratch = init();
+        auto walk = chunks.walk(b, e);
+        chunk_strided_slice::fold_lane_chunks(walk, job, scratch);
+      },
+      N * chunks.info.lane_len);
 }
 
 template <class Scratch, class I, class O, std::size_t N, class Init, class Job>
 void par_fold_lane_chunk_pairs(const ChunkPart<I, N>& input, const ChunkPart<O, N>& output,
                                Init&& init, Job&& job) {
-  pool::for_each_stretch(std::min(input.len(), output.len()),
-                         [&](std::uint64_t b, std::uint64_t e) {
-                           Scratch scratch = init();
-                           auto in = input.walk(b, e);
-                           auto out = output.walk(b, e);
-                           chunk_strided_slice::fold_lane_chunk_pairs(in, out, job, scratch);
-                         });
+  pool::for_each_stretch(
+      std::min(input.len(), output.len()),
+      [&](std::uint64_t b, std::uint64_t e) {
+        Scratch scratch = init();
+        auto in = input.walk(b, e);
+        auto out = output.walk(b, e);
+        chunk_strided_slice::fold_lane_chunk_pairs(in, out, job, scratch);
+      },
+      N * std::max(input.info.lane_len, output.info.lane_len));
 }
 
 // --- Whole passes -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -66,10 +67,11 @@ std::optional<std::size_t> parse_thread_count(const char* text) {
   return n;
 }
 
-void run_stretches(std::uint64_t len, StretchFn fn, void* ctx) {
+void run_stretches(std::uint64_t len, std::uint64_t work_per_item, StretchFn fn, void* ctx) {
   if (len == 0) return;
+  const bool small = len < SERIAL_WORK / std::max<std::uint64_t>(work_per_item, 1);
   Pool* p = the_pool();
-  if (len == 1 || p->threads == 1 || forked_child(*p)) {
+  if (len == 1 || small || p->threads == 1 || forked_child(*p)) {
     fn(ctx, 0, len);
     return;
   }
