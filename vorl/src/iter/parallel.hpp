@@ -42,57 +42,82 @@ using strided_slice::parallel::ParLanes;
 
 // --- Loops over one part of a lane set -------------------------------------
 
-template <class Scratch, class E, class Init, class Job>
-void par_fold_lanes(const ParLanes<E>& lanes, Init&& init, Job&& job) {
+namespace detail {
+
+// The sequential fold of one stretch, by walk type.
+template <class E, class Job, class Scratch>
+void fold(LaneWalk<E>& walk, Job& job, Scratch& scratch) {
+  strided_slice::fold_lanes(walk, job, scratch);
+}
+template <class E, std::size_t N, class Job, class Scratch>
+void fold(chunk_strided_slice::ChunkWalk<E, N>& walk, Job& job, Scratch& scratch) {
+  chunk_strided_slice::fold_lane_chunks(walk, job, scratch);
+}
+template <class I, class O, class Job, class Scratch>
+void fold(LaneWalk<I>& in, LaneWalk<O>& out, Job& job, Scratch& scratch) {
+  strided_slice::fold_lane_pairs(in, out, job, scratch);
+}
+template <class I, class O, std::size_t N, class Job, class Scratch>
+void fold(chunk_strided_slice::ChunkWalk<I, N>& in, chunk_strided_slice::ChunkWalk<O, N>& out,
+          Job& job, Scratch& scratch) {
+  chunk_strided_slice::fold_lane_chunk_pairs(in, out, job, scratch);
+}
+
+// One parallel loop over a part (ParLanes or ChunkPart); work_per_item is
+// the number of elements an item touches.
+template <class Scratch, class Part, class Init, class Job>
+void run(const Part& part, std::uint64_t work_per_item, Init& init, Job& job) {
   pool::for_each_stretch(
-      lanes.len(),
+      part.len(),
       [&](std::uint64_t b, std::uint64_t e) {
         Scratch scratch = init();
-        auto walk = lanes.walk(b, e);
-        strided_slice::fold_lanes(walk, job, scratch);
+        auto walk = part.walk(b, e);
+        fold(walk, job, scratch);
       },
-      lanes.info.lane_len);
+      work_per_item);
+}
+
+// One parallel loop over two parts zipped item by item, over the shorter.
+template <class Scratch, class InPart, class OutPart, class Init, class Job>
+void run_pairs(const InPart& input, const OutPart& output, std::uint64_t work_per_item, Init& init,
+               Job& job) {
+  pool::for_each_stretch(
+      std::min(input.len(), output.len()),
+      [&](std::uint64_t b, std::uint64_t e) {
+        Scratch scratch = init();
+        auto in = input.walk(b, e);
+        auto out = output.walk(b, e);
+        fold(in, out, job, scratch);
+      },
+      work_per_item);
+}
+
+}  // namespace detail
+
+template <class Scratch, class E, class Init, class Job>
+void par_fold_lanes(const ParLanes<E>& lanes, Init&& init, Job&& job) {
+  detail::run<Scratch>(lanes, lanes.info.lane_len, init, job);
 }
 
 // Lane k of `input` is paired with lane k of `output`, over the shorter range.
 template <class Scratch, class I, class O, class Init, class Job>
 void par_fold_lane_pairs(const ParLanes<I>& input, const ParLanes<O>& output, Init&& init,
                          Job&& job) {
-  pool::for_each_stretch(
-      std::min(input.len(), output.len()),
-      [&](std::uint64_t b, std::uint64_t e) {
-        Scratch scratch = init();
-        auto in = input.walk(b, e);
-        auto out = output.walk(b, e);
-        strided_slice::fold_lane_pairs(in, out, job, scratch);
-      },
-      std::max(input.info.lane_len, output.info.lane_len));
+  detail::run_pairs<Scratch>(input, output, std::max(input.info.lane_len, output.info.lane_len),
+                             init, job);
 }
 
 template <class Scratch, class E, std::size_t N, class Init, class Job>
 void par_fold_lane_chunks(const ChunkPart<E, N>& chunks, Init&& init, Job&& job) {
-  pool::for_each_stretch(
-      chunks.len(),
-      [&](std::uint64_t b, std::uint64_t e) {
-        Scratch scratch = init();
-        auto walk = chunks.walk(b, e);
-        chunk_strided_slice::fold_lane_chunks(walk, job, scratch);
-      },
-      N * chunks.info.lane_len);
+  detail::run<Scratch>(chunks, N * chunks.info.lane_len, init, job);
 }
 
+// Chunk k of `input` is paired with chunk k of `output`, over the shorter range.
 template <class Scratch, class I, class O, std::size_t N, class Init, class Job>
 void par_fold_lane_chunk_pairs(const ChunkPart<I, N>& input, const ChunkPart<O, N>& output,
                                Init&& init, Job&& job) {
-  pool::for_each_stretch(
-      std::min(input.len(), output.len()),
-      [&](std::uint64_t b, std::uint64_t e) {
-        Scratch scratch = init();
-        auto in = input.walk(b, e);
-        auto out = output.walk(b, e);
-        chunk_strided_slice::fold_lane_chunk_pairs(in, out, job, scratch);
-      },
-      N * std::max(input.info.lane_len, output.info.lane_len));
+  detail::run_pairs<Scratch>(input, output,
+                             N * std::max(input.info.lane_len, output.info.lane_len), init, job);
 }
 
 // --- Whole passes -------------------------------------------------------------
