@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "iter/parallel.hpp"
-#include "iter/pool.hpp"
+#include "iter/iter.hpp"
 #include "iter_test_util.hpp"
 #include "panic.hpp"
 

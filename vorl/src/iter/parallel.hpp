@@ -17,6 +17,17 @@
 //   chunk pairs:  job(Scratch&, ChunkStridedSlice<const T> in, ChunkStridedSlice<T> out)
 // `Scratch` is named explicitly (e.g. LiftingLaneScratch<T>); `init` is any
 // callable returning it, e.g. [&] { return init_lwt_lane_scratch<T>(ne, no); }.
+//
+// A first pass of a driver, for example:
+//   std::size_t ne = (n + 1) / 2, no = n / 2;
+//   lane_pair_pass<LiftingChunkScratch<T>, LiftingLaneScratch<T>>(
+//       input, block, output, block, axis,
+//       [&] { return init_lwt_chunk_scratch<T>(ne, no); },
+//       [&](LiftingChunkScratch<T>& s, const ChunkIn<T>& in, const ChunkOut<T>& out) { ... },
+//       [&] { return init_lwt_lane_scratch<T>(ne, no); },
+//       [&](LiftingLaneScratch<T>& s, StridedSlice<const T> in, StridedSlice<T> out) { ... });
+// Small loops (under pool::SERIAL_WORK elements) run as one stretch on the
+// calling thread.
 #include <algorithm>
 #include <cstdint>
 #include <source_location>
