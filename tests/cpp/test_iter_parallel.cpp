@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <new>
 #include <string>
 #include <utility>
@@ -167,6 +168,56 @@ TYPED_TEST(LanePasses, PairPassPairsSameNumberedLanes) {
                   "")
             << layout.name << " rank " << shape.size() << " axis " << axis;
       }
+    }
+  }
+}
+
+// Gathers every input lane into scratch and scatters it into the output, in
+// chunks and single lanes, as the discrete jobs do.
+template <class T, class I> void gather_scatter(const NdView<I>& in, const NdView<T>& out, std::size_t axis) {
+  using namespace vorl::iter;
+  const std::size_t n = in.shape[axis];
+  parallel::lane_pair_pass<DiscreteChunkScratch<T>, DiscreteLaneScratch<T>>(
+      in, in.shape, out, out.shape, axis, [&] { return init_dwt_chunk_scratch<T>(n, 0); },
+      [](DiscreteChunkScratch<T>& s, const auto& x, const auto& y) {
+        x.copy_into(s.source());
+        y.copy_from(s.source());
+      },
+      [&] { return init_dwt_lane_scratch<T>(n, 0); },
+      [](DiscreteLaneScratch<T>& s, const auto& x, const auto& y) {
+        x.copy_into(s.source().span());
+        y.copy_from(s.source().span());
+      });
+}
+
+TYPED_TEST(LanePasses, ReversedAndBroadcastInputsReadLikeAContiguousCopy) {
+  using T = TypeParam;
+  const Shape shape = {40, 37, 30};
+  std::vector<T> base(40 * 30);
+  for (std::size_t k = 0; k < base.size(); ++k) base[k] = value_of<T>(k);
+  struct C { std::string name; NdView<const T> view; };
+  const std::vector<C> inputs = {
+      // Axis 1 broadcast (stride 0), axes 0 and 2 reversed.
+      {"broadcast, reversed", {base.data() + base.size() - 1, shape, {-30, 0, -1}}},
+      // Every lane along axis 0 is one repeated element.
+      {"broadcast lanes", {base.data(), shape, {0, 30, 1}}},
+  };
+  for (const auto& c : inputs) {
+    auto copy = make_array<T>(shape, c_order());
+    for_each_index(shape, [&](const Index& i) {
+      std::int64_t off = 0;
+      for (std::size_t a = 0; a < 3; ++a) off += static_cast<std::int64_t>(i[a]) * c.view.strides[a];
+      copy.at(i) = c.view.data[off];
+    });
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      auto from_view = make_array<T>(shape, c_order());
+      auto from_copy = make_array<T>(shape, f_order(3));
+      gather_scatter(c.view, from_view.view, axis);
+      gather_scatter(copy.view.as_const(), from_copy.view, axis);
+      EXPECT_EQ(first_mismatch(shape, [&](const Index& i) { return from_view.at(i) == from_copy.at(i); }), "")
+          << c.name << " axis " << axis;
+      EXPECT_EQ(first_mismatch(shape, [&](const Index& i) { return from_view.at(i) == copy.at(i); }), "")
+          << c.name << " axis " << axis;
     }
   }
 }
