@@ -71,10 +71,13 @@ template <class T> long double dot(const Coeffs<T>& a, const Coeffs<T>& b) {
 }
 template <class T> long double norm(const Coeffs<T>& a) { return std::sqrt(dot(a, a)); }
 
-// Runs body.template operator()<Transform>(w, name, n, seed) for every wavelet and length.
-template <class Body> void for_all_lanes(Body&& body) {
+// Runs body.template operator()<Transform>(w, name, n, seed) for every
+// wavelet and every length in lengths (default 1 ... MAX_LEN).
+template <class Body> void for_all_lanes(Body&& body, std::vector<std::size_t> lengths = {}) {
+  if (lengths.empty())
+    for (std::size_t n = 1; n <= MAX_LEN; ++n) lengths.push_back(n);
   vorl::for_each_wavelet([&]<class Wavelet>(std::size_t w) {
-    for (std::size_t n = 1; n <= MAX_LEN; ++n)
+    for (std::size_t n : lengths)
       body.template operator()<DiscreteTransform<Wavelet>>(w, WAVELET_NAMES[w].data(), n,
                                                            1000 * w + n);
   });
@@ -100,9 +103,8 @@ template <class T, class F> std::vector<T> lane_by_component(F&& f) {
 // Every operation gives, bit for bit, its plain formula evaluated one output
 // at a time in the defined order: whichever region or vector path computes
 // an output, with any old contents in the output spans.
-TYPED_TEST(DwtProperties, OperationsMatchTheirFormulasBitForBit) {
-  using T = TypeParam;
-  for_all_lanes([&]<class D>(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
+template <class T> struct MatchesFormulas {
+  template <class D> void operator()(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) const {
     const auto lo = ref::narrow<R<T>>(D::analysis_lowpass), hi = ref::narrow<R<T>>(D::analysis_highpass);
     const auto slo = ref::narrow<R<T>>(D::synthesis_lowpass), shi = ref::narrow<R<T>>(D::synthesis_highpass);
     const auto rlo = ref::narrow<R<T>>(reversed(D::analysis_lowpass));
@@ -151,7 +153,16 @@ TYPED_TEST(DwtProperties, OperationsMatchTheirFormulasBitForBit) {
     EXPECT_TRUE(same_bits(per_synthesis(per.adjoint_forward_per[w], pc), lane_by_component<T>([&](std::size_t ch) {
       return ref::per_inverse(rlo, rhi, component(pc.s, ch), component(pc.d, ch));
     }))) << "adjoint_forward_per " << where(name, n);
-  });
+  }
+};
+
+TYPED_TEST(DwtProperties, OperationsMatchTheirFormulasBitForBit) {
+  for_all_lanes(MatchesFormulas<TypeParam>{});
+}
+
+// Long lanes, where the vector engines run many steps and leave remainders.
+TYPED_TEST(DwtProperties, LongLanesMatchTheirFormulasBitForBit) {
+  for_all_lanes(MatchesFormulas<TypeParam>{}, {97, 150, 151, 256});
 }
 
 // Synthesis after analysis gives the lane back, in every boundary mode.
