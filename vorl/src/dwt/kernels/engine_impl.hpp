@@ -1,6 +1,7 @@
 #pragma once
 // Definitions of the interior engines, included only by the units that
 // instantiate them for one register width.
+#include <algorithm>
 #include <utility>
 
 #include "engine.hpp"
@@ -68,6 +69,11 @@ template <int C, std::size_t Half, class V, std::size_t... L>
 
 }  // namespace vec
 
+// Outputs per block of the analysis: the block's samples are first split
+// into even and odd ones, so that the sums then read plain vectors; splitting
+// once per block costs two shuffles per vector instead of two per tap pair.
+inline constexpr std::size_t ANALYSIS_BLOCK = 128;
+
 template <class I, class R, int C, std::size_t W>
 void Engine<I, R, C, W>::analysis(const TapPair<R, W>& taps, const R* x, R* s, R* d,
                                   std::size_t count) {
@@ -75,34 +81,55 @@ void Engine<I, R, C, W>::analysis(const TapPair<R, W>& taps, const R* x, R* s, R
   constexpr std::size_t N = I::bytes / sizeof(R);  // components per vector
   constexpr std::size_t O = N / C;                 // outputs per vector
   constexpr auto lanes = std::make_index_sequence<N>{};
+  static_assert(ANALYSIS_BLOCK % O == 0);
   const auto [lo, hi] = vec::splat_all<V>(taps, lanes);
-  std::size_t o = 0;
-  for (; o + O <= count; o += O) {
-    const R* base = x + 2 * C * o;
-    V as{}, ad{};
-#pragma GCC unroll 11
-    for (std::size_t q = 0; q < W / 2; ++q) {
-      const V a = vec::load<V>(base + 2 * C * q), b = vec::load<V>(base + 2 * C * q + N);
-      const V even = vec::pick<C, 0>(a, b, lanes), odd = vec::pick<C, 1>(a, b, lanes);
-      as = as + lo[2 * q] * even;
-      ad = ad + hi[2 * q] * even;
-      as = as + lo[2 * q + 1] * odd;
-      ad = ad + hi[2 * q + 1] * odd;
+  // even[i] = x[2i], odd[i] = x[2i + 1] within the block; output o reads
+  // even[o + q] for tap 2q and odd[o + q] for tap 2q + 1.
+  R even[C * (ANALYSIS_BLOCK + W / 2)], odd[C * (ANALYSIS_BLOCK + W / 2)];
+  for (std::size_t o0 = 0; o0 < count; o0 += ANALYSIS_BLOCK) {
+    const std::size_t outputs = std::min(ANALYSIS_BLOCK, count - o0);
+    const std::size_t pairs = outputs + W / 2 - 1;
+    const R* xb = x + 2 * C * o0;
+    std::size_t i = 0;
+    for (; i + O <= pairs; i += O) {
+      const V a = vec::load<V>(xb + 2 * C * i), b = vec::load<V>(xb + 2 * C * i + N);
+      vec::store(even + C * i, vec::pick<C, 0>(a, b, lanes));
+      vec::store(odd + C * i, vec::pick<C, 1>(a, b, lanes));
     }
-    vec::store(s + C * o, as);
-    vec::store(d + C * o, ad);
-  }
-  for (; o < count; ++o) {
-    for (int ch = 0; ch < C; ++ch) {
-      R as = 0, ad = 0;
-      for (std::size_t j = 0; j < W; ++j) {
-        const R v = x[C * (2 * o + j) + ch];
-        as = as + taps.lo[j] * v;
-        ad = ad + taps.hi[j] * v;
+    for (; i < pairs; ++i)
+      for (int ch = 0; ch < C; ++ch) {
+        even[C * i + ch] = xb[C * 2 * i + ch];
+        odd[C * i + ch] = xb[C * (2 * i + 1) + ch];
       }
-      s[C * o + ch] = as;
-      d[C * o + ch] = ad;
+    R* sb = s + C * o0;
+    R* db = d + C * o0;
+    std::size_t o = 0;
+    for (; o + O <= outputs; o += O) {
+      V as{}, ad{};
+#pragma GCC unroll 11
+      for (std::size_t q = 0; q < W / 2; ++q) {
+        const V e = vec::load<V>(even + C * (o + q)), f = vec::load<V>(odd + C * (o + q));
+        as = as + lo[2 * q] * e;
+        ad = ad + hi[2 * q] * e;
+        as = as + lo[2 * q + 1] * f;
+        ad = ad + hi[2 * q + 1] * f;
+      }
+      vec::store(sb + C * o, as);
+      vec::store(db + C * o, ad);
     }
+    for (; o < outputs; ++o)
+      for (int ch = 0; ch < C; ++ch) {
+        R as = 0, ad = 0;
+        for (std::size_t q = 0; q < W / 2; ++q) {
+          const R e = even[C * (o + q) + ch], f = odd[C * (o + q) + ch];
+          as = as + taps.lo[2 * q] * e;
+          ad = ad + taps.hi[2 * q] * e;
+          as = as + taps.lo[2 * q + 1] * f;
+          ad = ad + taps.hi[2 * q + 1] * f;
+        }
+        sb[C * o + ch] = as;
+        db[C * o + ch] = ad;
+      }
   }
 }
 
