@@ -1,0 +1,129 @@
+#pragma once
+// Worked values of one wavelet's lifting operations, as a table of cases run
+// through the engine on the vector and the scalar path.  A case with tol = 0
+// must match bit for bit (signed zeros included); a case with tol > 0 is a
+// value known only to a few digits.  An expected NaN (kAny) leaves that
+// component unchecked, for values a case does not pin down.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boundarys.hpp"
+#include "lib.hpp"
+#include "lwt/engine.hpp"
+
+namespace vorl::test {
+
+using vorl::boundarys::BoundaryCondition;
+using vorl::lwt::LiftingOp;
+using vorl::simd::SimdLevel;
+
+// Which paths a case's expected values hold on.
+enum class Paths { Both, Vector, Scalar };
+
+inline constexpr std::initializer_list<BoundaryCondition> kAllModes = {
+    BoundaryCondition::Zero,      BoundaryCondition::Periodic,      BoundaryCondition::Constant,
+    BoundaryCondition::Symmetric, BoundaryCondition::Reflect,       BoundaryCondition::Antisymmetric,
+    BoundaryCondition::Smooth,    BoundaryCondition::Antireflect};
+// The modes that extend a one-sample half by that sample.
+inline constexpr std::initializer_list<BoundaryCondition> kSixModes = {
+    BoundaryCondition::Periodic, BoundaryCondition::Constant, BoundaryCondition::Symmetric,
+    BoundaryCondition::Reflect,  BoundaryCondition::Smooth,   BoundaryCondition::Antireflect};
+
+inline std::vector<BoundaryCondition> all_modes_but(BoundaryCondition x) {
+  std::vector<BoundaryCondition> v;
+  for (auto m : kAllModes)
+    if (m != x) v.push_back(m);
+  return v;
+}
+
+inline constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
+
+template <class T> struct WorkedCase {
+  LiftingOp op;
+  std::vector<BoundaryCondition> modes;
+  Paths paths;
+  std::vector<T> s, d;            // input halves
+  std::vector<T> want_s, want_d;  // expected halves
+  double tol = 0;                 // 0: bit for bit
+};
+
+inline bool vector_path_available() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+template <class W, class T>
+void apply_op(LiftingOp op, SimdLevel path, std::span<T> s, std::span<T> d,
+              const BoundaryCondition& bc) {
+  using vorl::lwt::lifting_apply;
+  switch (op) {
+    case LiftingOp::Forward: return lifting_apply<W, LiftingOp::Forward, T>(path, s, d, bc);
+    case LiftingOp::Inverse: return lifting_apply<W, LiftingOp::Inverse, T>(path, s, d, bc);
+    case LiftingOp::AdjointForward:
+      return lifting_apply<W, LiftingOp::AdjointForward, T>(path, s, d, bc);
+    case LiftingOp::AdjointInverse:
+      return lifting_apply<W, LiftingOp::AdjointInverse, T>(path, s, d, bc);
+  }
+}
+
+namespace detail {
+template <class R> auto bits_of(R x) {
+  if constexpr (sizeof(R) == 4) return std::bit_cast<std::uint32_t>(x);
+  else return std::bit_cast<std::uint64_t>(x);
+}
+template <class R> bool same(R got, R want, double tol) {
+  if (std::isnan(want)) return true;
+  if (tol == 0) return bits_of(got) == bits_of(want);
+  return std::fabs(double(got) - double(want)) <= tol;
+}
+template <class T> std::span<const component_t<T>> components(const std::vector<T>& v) {
+  return {reinterpret_cast<const component_t<T>*>(v.data()), v.size() * components_v<T>};
+}
+template <class T> std::string show(const std::vector<T>& v) {
+  std::ostringstream o;
+  o.precision(sizeof(component_t<T>) == 4 ? 9 : 17);
+  o << "[";
+  for (auto x : components(v)) o << " " << x;
+  o << " ]";
+  return o.str();
+}
+template <class T> bool same_half(const std::vector<T>& got, const std::vector<T>& want, double tol) {
+  if (got.size() != want.size()) return false;
+  auto g = components(got), w = components(want);
+  for (std::size_t k = 0; k < g.size(); ++k)
+    if (!same(g[k], w[k], tol)) return false;
+  return true;
+}
+}  // namespace detail
+
+template <class W, class T> void check_worked(const std::vector<WorkedCase<T>>& cases) {
+  const bool vec = vector_path_available();
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const auto& c = cases[k];
+    for (const SimdLevel path : {SimdLevel::Avx2, SimdLevel::Scalar}) {
+      if (path == SimdLevel::Avx2 && (!vec || c.paths == Paths::Scalar)) continue;
+      if (path == SimdLevel::Scalar && c.paths == Paths::Vector) continue;
+      for (const BoundaryCondition bc : c.modes) {
+        std::vector<T> s = c.s, d = c.d;
+        apply_op<W, T>(c.op, path, std::span<T>(s), std::span<T>(d), bc);
+        EXPECT_TRUE(detail::same_half(s, c.want_s, c.tol) && detail::same_half(d, c.want_d, c.tol))
+            << "case " << k << " op " << int(c.op) << " bc " << int(bc) << " path "
+            << int(path) << "\n  s got " << detail::show(s) << "\n   want "
+            << detail::show(c.want_s) << "\n  d got " << detail::show(d) << "\n   want "
+            << detail::show(c.want_d);
+      }
+    }
+  }
+}
+
+}  // namespace vorl::test
