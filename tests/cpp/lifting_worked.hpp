@@ -1,8 +1,9 @@
 #pragma once
 // Worked values of one wavelet's lifting operations, as a table of cases run
-// through the engine on the vector and the scalar path.  A case with tol = 0
-// must match bit for bit (signed zeros included); a case with tol > 0 is a
-// value known only to a few digits.  An expected NaN (kAny) leaves that
+// through the engine on the vector and the scalar path.  A case with no
+// tolerance must match bit for bit (signed zeros included); a case with an
+// absolute (tol) or relative (rel) tolerance is a value known only to a few
+// digits.  An expected NaN (kAny) leaves that
 // component unchecked, for values a case does not pin down.
 #include <gtest/gtest.h>
 
@@ -55,12 +56,9 @@ template <class T> struct WorkedCase {
   Paths paths;
   std::vector<T> s, d;            // input halves
   std::vector<T> want_s, want_d;  // expected halves
-  double tol = 0;                 // 0: bit for bit
+  double tol = 0;                 // absolute
+  double rel = 0;                 // relative to the expected value
 };
-
-inline bool vector_path_available() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
 
 template <class W, class T>
 void apply_op(LiftingOp op, SimdLevel path, std::span<T> s, std::span<T> d,
@@ -81,10 +79,10 @@ template <class R> auto bits_of(R x) {
   if constexpr (sizeof(R) == 4) return std::bit_cast<std::uint32_t>(x);
   else return std::bit_cast<std::uint64_t>(x);
 }
-template <class R> bool same(R got, R want, double tol) {
+template <class R> bool same(R got, R want, double tol, double rel) {
   if (std::isnan(want)) return true;
-  if (tol == 0) return bits_of(got) == bits_of(want);
-  return std::fabs(double(got) - double(want)) <= tol;
+  if (tol == 0 && rel == 0) return bits_of(got) == bits_of(want);
+  return std::fabs(double(got) - double(want)) <= tol + rel * std::fabs(double(want));
 }
 template <class T> std::span<const component_t<T>> components(const std::vector<T>& v) {
   return {reinterpret_cast<const component_t<T>*>(v.data()), v.size() * components_v<T>};
@@ -97,17 +95,18 @@ template <class T> std::string show(const std::vector<T>& v) {
   o << " ]";
   return o.str();
 }
-template <class T> bool same_half(const std::vector<T>& got, const std::vector<T>& want, double tol) {
+template <class T>
+bool same_half(const std::vector<T>& got, const std::vector<T>& want, double tol, double rel) {
   if (got.size() != want.size()) return false;
   auto g = components(got), w = components(want);
   for (std::size_t k = 0; k < g.size(); ++k)
-    if (!same(g[k], w[k], tol)) return false;
+    if (!same(g[k], w[k], tol, rel)) return false;
   return true;
 }
 }  // namespace detail
 
 template <class W, class T> void check_worked(const std::vector<WorkedCase<T>>& cases) {
-  const bool vec = vector_path_available();
+  const bool vec = vorl::simd::available(SimdLevel::Avx2);
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const auto& c = cases[k];
     for (const SimdLevel path : {SimdLevel::Avx2, SimdLevel::Scalar}) {
@@ -116,7 +115,8 @@ template <class W, class T> void check_worked(const std::vector<WorkedCase<T>>& 
       for (const BoundaryCondition bc : c.modes) {
         std::vector<T> s = c.s, d = c.d;
         apply_op<W, T>(c.op, path, std::span<T>(s), std::span<T>(d), bc);
-        EXPECT_TRUE(detail::same_half(s, c.want_s, c.tol) && detail::same_half(d, c.want_d, c.tol))
+        EXPECT_TRUE(detail::same_half(s, c.want_s, c.tol, c.rel) &&
+                    detail::same_half(d, c.want_d, c.tol, c.rel))
             << "case " << k << " op " << int(c.op) << " bc " << int(bc) << " path "
             << int(path) << "\n  s got " << detail::show(s) << "\n   want "
             << detail::show(c.want_s) << "\n  d got " << detail::show(d) << "\n   want "
