@@ -28,6 +28,10 @@ namespace vorl::test {
 using vorl::boundarys::BoundaryCondition;
 using vorl::lwt::LiftingOp;
 using vorl::simd::SimdLevel;
+// Short names for the case tables.
+using B = BoundaryCondition;
+using Op = LiftingOp;
+using V = std::vector<double>;
 
 // Which paths a case's expected values hold on.
 enum class Paths { Both, Vector, Scalar };

@@ -9,9 +9,6 @@ namespace vorl::test {
 namespace {
 
 using W = vorl::bior::Bior1_3;
-using B = BoundaryCondition;
-using Op = LiftingOp;
-using V = std::vector<double>;
 
 constexpr double Ks = 1.4142135623730951, Kd = 0.7071067811865475;
 constexpr double u = std::numeric_limits<double>::denorm_min();

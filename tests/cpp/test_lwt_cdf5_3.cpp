@@ -9,9 +9,6 @@ namespace vorl::test {
 namespace {
 
 using W = vorl::bior::CDF5_3;
-using B = BoundaryCondition;
-using Op = LiftingOp;
-using V = std::vector<double>;
 
 constexpr double Ks = 0.7071067811865476, Kd = 1.414213562373095;
 constexpr double u = std::numeric_limits<double>::denorm_min();

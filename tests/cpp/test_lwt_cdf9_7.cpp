@@ -9,9 +9,6 @@ namespace vorl::test {
 namespace {
 
 using W = vorl::bior::CDF9_7;
-using B = BoundaryCondition;
-using Op = LiftingOp;
-using V = std::vector<double>;
 
 constexpr double Ks = 1.1496043988602411, Kd = 0.8698644516247813;
 const double r2 = std::sqrt(2.0);

@@ -9,9 +9,6 @@ namespace vorl::test {
 namespace {
 
 using W = vorl::daubechies::Daubechies4;
-using B = BoundaryCondition;
-using Op = LiftingOp;
-using V = std::vector<double>;
 
 constexpr double Ks = 2.613118369777005, Kd = 0.3826845395011083;
 const double r2 = std::sqrt(2.0);

@@ -9,9 +9,6 @@ namespace vorl::test {
 namespace {
 
 using W = vorl::daubechies::Daubechies7;
-using B = BoundaryCondition;
-using Op = LiftingOp;
-using V = std::vector<double>;
 using C = c128;
 using FC = c64;
 
