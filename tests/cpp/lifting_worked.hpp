@@ -11,7 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 #include <initializer_list>
 #include <limits>
 #include <span>
@@ -22,6 +22,7 @@
 #include "boundarys.hpp"
 #include "lib.hpp"
 #include "lwt/engine.hpp"
+#include "panic.hpp"
 
 namespace vorl::test {
 
@@ -128,6 +129,39 @@ template <class W, class T> void check_worked(const std::vector<WorkedCase<T>>& 
       }
     }
   }
+}
+
+// Halves of incompatible lengths stop every operation, on both paths and for
+// every element type, before anything is written, at the wavelet's own
+// definition.
+template <class W> void expect_length_failures() {
+  const auto where = vorl::lwt::LiftingDefinition<W>::where;
+  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1}, {5, 3}};
+  const auto run = [&]<class T>() {
+    for (const SimdLevel path : {SimdLevel::Scalar, SimdLevel::Avx2}) {
+      if (!vorl::simd::available(path)) continue;
+      for (const auto op : {Op::Forward, Op::Inverse, Op::AdjointForward, Op::AdjointInverse}) {
+        for (const auto& [ns, nd] : lengths) {
+          std::vector<T> s(ns, T(1)), d(nd, T(2));
+          const BoundaryCondition bc = BoundaryCondition::Symmetric;
+          try {
+            apply_op<W, T>(op, path, std::span<T>(s), std::span<T>(d), bc);
+            ADD_FAILURE() << "no failure for lengths " << ns << ", " << nd;
+          } catch (const vorl::Panic& p) {
+            EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
+            EXPECT_STREQ(p.where().file_name(), where.file_name());
+            EXPECT_EQ(p.where().line(), where.line());
+          }
+          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
+          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
+        }
+      }
+    }
+  };
+  run.template operator()<float>();
+  run.template operator()<double>();
+  run.template operator()<c64>();
+  run.template operator()<c128>();
 }
 
 }  // namespace vorl::test

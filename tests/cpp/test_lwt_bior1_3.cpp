@@ -117,5 +117,7 @@ TEST(LiftingBior13, WorkedValuesF32) {
   });
 }
 
+TEST(LiftingBior13, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

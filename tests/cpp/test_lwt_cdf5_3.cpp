@@ -110,5 +110,7 @@ TEST(LiftingCdf53, WorkedValuesF32) {
   });
 }
 
+TEST(LiftingCdf53, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

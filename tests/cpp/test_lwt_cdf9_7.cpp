@@ -79,5 +79,7 @@ TEST(LiftingCdf97, WorkedValuesF32) {
   });
 }
 
+TEST(LiftingCdf97, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

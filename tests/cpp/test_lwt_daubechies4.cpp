@@ -78,5 +78,7 @@ TEST(LiftingDaubechies4, WorkedValuesF32) {
   });
 }
 
+TEST(LiftingDaubechies4, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

@@ -128,5 +128,7 @@ TEST(LiftingDaubechies5, WorkedValuesC64) {
   });
 }
 
+TEST(LiftingDaubechies5, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

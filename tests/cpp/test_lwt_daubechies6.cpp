@@ -121,5 +121,7 @@ TEST(LiftingDaubechies6, WorkedValuesC64) {
   });
 }
 
+TEST(LiftingDaubechies6, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

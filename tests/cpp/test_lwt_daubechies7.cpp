@@ -141,5 +141,7 @@ TEST(LiftingDaubechies7, WorkedValuesC64) {
   });
 }
 
+TEST(LiftingDaubechies7, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test

@@ -88,5 +88,7 @@ TEST(LiftingDaubechies8, WorkedValuesComplex) {
   });
 }
 
+TEST(LiftingDaubechies8, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
 }  // namespace
 }  // namespace vorl::test
