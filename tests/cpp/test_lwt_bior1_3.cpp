@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -118,6 +119,12 @@ TEST(LiftingBior13, WorkedValuesF32) {
 }
 
 TEST(LiftingBior13, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingBior13, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingBior13, Properties) {
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::No);
+}
 
 }  // namespace
 }  // namespace vorl::test

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -111,6 +112,12 @@ TEST(LiftingCdf53, WorkedValuesF32) {
 }
 
 TEST(LiftingCdf53, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingCdf53, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingCdf53, Properties) {
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::No);
+}
 
 }  // namespace
 }  // namespace vorl::test

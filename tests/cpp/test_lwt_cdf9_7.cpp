@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -80,6 +81,16 @@ TEST(LiftingCdf97, WorkedValuesF32) {
 }
 
 TEST(LiftingCdf97, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingCdf97, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingCdf97, Properties) {
+  // Large lifting coefficients round single-precision sums of short lanes
+  // to a few ulps of the inner products' terms.
+  vorl::testing::PropertyTolerance tol;
+  tol.dot_single = 1e-5;
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::No, 40, tol);
+}
 
 }  // namespace
 }  // namespace vorl::test

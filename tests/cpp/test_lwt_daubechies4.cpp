@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -79,6 +80,12 @@ TEST(LiftingDaubechies4, WorkedValuesF32) {
 }
 
 TEST(LiftingDaubechies4, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingDaubechies4, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingDaubechies4, Properties) {
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes);
+}
 
 }  // namespace
 }  // namespace vorl::test

@@ -1,6 +1,7 @@
 // Daubechies5 lifting: worked values of the four operations.
 #include <gtest/gtest.h>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -129,6 +130,12 @@ TEST(LiftingDaubechies5, WorkedValuesC64) {
 }
 
 TEST(LiftingDaubechies5, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingDaubechies5, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingDaubechies5, Properties) {
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes);
+}
 
 }  // namespace
 }  // namespace vorl::test

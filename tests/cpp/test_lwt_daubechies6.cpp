@@ -1,6 +1,7 @@
 // Daubechies6 lifting: worked values of the four operations.
 #include <gtest/gtest.h>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -122,6 +123,16 @@ TEST(LiftingDaubechies6, WorkedValuesC64) {
 }
 
 TEST(LiftingDaubechies6, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingDaubechies6, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingDaubechies6, Properties) {
+  // Large lifting coefficients round single-precision sums of short lanes
+  // to a few ulps of the inner products' terms.
+  vorl::testing::PropertyTolerance tol;
+  tol.dot_single = 1e-5;
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes, 40, tol);
+}
 
 }  // namespace
 }  // namespace vorl::test

@@ -3,6 +3,7 @@
 // not its inverse and forward, even under Periodic.
 #include <gtest/gtest.h>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -142,6 +143,12 @@ TEST(LiftingDaubechies7, WorkedValuesC64) {
 }
 
 TEST(LiftingDaubechies7, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingDaubechies7, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingDaubechies7, Properties) {
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::No);
+}
 
 }  // namespace
 }  // namespace vorl::test

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
 namespace vorl::test {
@@ -89,6 +90,16 @@ TEST(LiftingDaubechies8, WorkedValuesComplex) {
 }
 
 TEST(LiftingDaubechies8, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
+
+TEST(LiftingDaubechies8, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
+
+TEST(LiftingDaubechies8, Properties) {
+  // Large lifting coefficients round single-precision sums of short lanes
+  // to a few ulps of the inner products' terms.
+  vorl::testing::PropertyTolerance tol;
+  tol.dot_single = 1e-5;
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes, 40, tol);
+}
 
 }  // namespace
 }  // namespace vorl::test
