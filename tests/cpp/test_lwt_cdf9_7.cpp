@@ -28,7 +28,8 @@ TEST(LiftingCdf97, WorkedValuesF64) {
     V s(ns), d(nd), ws(ns);
     for (int i = 0; i < ns; ++i) s[i] = 2 * i, ws[i] = 2 * std::sqrt(2.0) * i;
     for (int i = 0; i < nd; ++i) d[i] = 2 * i + 1;
-    return WorkedCase<double>{Op::Forward, {B::Smooth, B::Antireflect}, Paths::Both, s, d, ws, V(nd, 0.0), 1e-13};
+    return WorkedCase<double>{Op::Forward, {B::Smooth, B::Antireflect}, Paths::Both, s, d, ws,
+                              V(nd, 0.0), 1e-13};
   };
   std::vector<WorkedCase<double>> cases = {
       // forward: an impulse in an even periodic lane gives the analysis filters

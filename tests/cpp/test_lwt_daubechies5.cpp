@@ -32,7 +32,8 @@ TEST(LiftingDaubechies5, WorkedValuesF64) {
       {Op::Inverse, {B::Zero}, Paths::Both, {0}, {1}, {-1.31018443901905}, {0.3473890401932267}},
       {Op::Inverse, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.8966532633690899}, {0.4427334698095027}},
       {Op::Inverse, {B::Antisymmetric}, Paths::Both, {0}, {1}, {-0.4427334698095029}, {-0.8966532633690896}},
-      {Op::Inverse, {B::Zero}, Paths::Both, {0.5, -0.0}, {0.25}, {-0.2330062556767336, -0.0}, {0.44340613597389184}},
+      {Op::Inverse, {B::Zero}, Paths::Both, {0.5, -0.0}, {0.25},
+       {-0.2330062556767336, -0.0}, {0.44340613597389184}},
       // adjoints
       {Op::AdjointForward, {kAllModes}, Paths::Both, {3}, {}, {3 * Ks}, {}},
       {Op::AdjointInverse, {kAllModes}, Paths::Both, {3}, {}, {3 * Kd}, {}},
@@ -40,8 +41,10 @@ TEST(LiftingDaubechies5, WorkedValuesF64) {
       {Op::AdjointInverse, {kSixModes}, Paths::Both, {0}, {1}, {0.7071067811865476}, {0.7071067811865475}},
       {Op::AdjointInverse, {B::Zero}, Paths::Both, {1}, {0}, {0.18907970815605737}, {-1.31018443901905}},
       {Op::AdjointInverse, {B::Zero}, Paths::Both, {0}, {1}, {0.7131177518511703}, {0.3473890401932267}},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.8966532633690899}, {-0.4427334698095025}},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {0}, {1}, {0.44273346980950273}, {-0.8966532633690897}},
+      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {1}, {0},
+       {-0.8966532633690899}, {-0.4427334698095025}},
+      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {0}, {1},
+       {0.44273346980950273}, {-0.8966532633690897}},
   };
   check_worked<W>(cases);
 }
@@ -123,9 +126,12 @@ TEST(LiftingDaubechies5, WorkedValuesC128) {
 TEST(LiftingDaubechies5, WorkedValuesC64) {
   check_worked<W, FC>({
       {Op::Forward, {kAllModes}, Paths::Both, {{1, -1}}, {}, {{0.34738904f, -0.34738904f}}, {}},
-      {Op::Forward, {B::Periodic}, Paths::Both, {{1, 2}}, {0}, {{0.70710677f, 1.4142135f}}, {{-0.7071068f, -1.4142137f}}},
-      {Op::AdjointForward, {B::Periodic}, Paths::Vector, {{1, 2}}, {0}, {{0.70710677f, 1.4142135f}}, {{0.7071068f, 1.4142137f}}},
-      {Op::AdjointForward, {B::Periodic}, Paths::Scalar, {{1, 2}}, {0}, {{0.70710677f, 1.4142135f}}, {{0.70710677f, 1.4142135f}}},
+      {Op::Forward, {B::Periodic}, Paths::Both, {{1, 2}}, {0},
+       {{0.70710677f, 1.4142135f}}, {{-0.7071068f, -1.4142137f}}},
+      {Op::AdjointForward, {B::Periodic}, Paths::Vector, {{1, 2}}, {0},
+       {{0.70710677f, 1.4142135f}}, {{0.7071068f, 1.4142137f}}},
+      {Op::AdjointForward, {B::Periodic}, Paths::Scalar, {{1, 2}}, {0},
+       {{0.70710677f, 1.4142135f}}, {{0.70710677f, 1.4142135f}}},
   });
 }
 

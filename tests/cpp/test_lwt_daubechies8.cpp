@@ -38,9 +38,11 @@ TEST(LiftingDaubechies8, WorkedValuesF64) {
   const double adji_s = s0 + d0 * -c1;
   std::vector<WorkedCase<double>> cases = {
       {Op::Forward, {kAllModes}, Paths::Both, {3}, {}, {3 * Ks}, {}},
-      {Op::Forward, {B::Zero}, Paths::Scalar, {s0}, {d0}, {(s0 + fwd_d_fused * c2a) * Ks}, {fwd_d_fused * Kd}},
+      {Op::Forward, {B::Zero}, Paths::Scalar, {s0}, {d0},
+       {(s0 + fwd_d_fused * c2a) * Ks}, {fwd_d_fused * Kd}},
       {Op::Forward, {B::Zero}, Paths::Vector, {s0}, {d0}, {(s0 + fwd_d_sep * c2a) * Ks}, {fwd_d_sep * Kd}},
-      {Op::Forward, {B::Symmetric}, Paths::Both, s8, d8, {3.79, 6.43, 9.02, 11.8}, {1.73, 0.111, 0.325, -0.169}, 0, sig3},
+      {Op::Forward, {B::Symmetric}, Paths::Both, s8, d8,
+       {3.79, 6.43, 9.02, 11.8}, {1.73, 0.111, 0.325, -0.169}, 0, sig3},
       {Op::Inverse, {kAllModes}, Paths::Both, {3}, {}, {3 * Kd}, {}},
       {Op::Inverse, {B::Zero}, Paths::Scalar, {s0}, {d0}, {inv_s}, {std::fma(-c1, inv_s, d0 * Ks)}},
       {Op::Inverse, {B::Zero}, Paths::Vector, {s0}, {d0}, {inv_s}, {d0 * Ks + inv_s * -c1}},
