@@ -3,24 +3,25 @@
 // through the engine on the vector and the scalar path.  A case with no
 // tolerance must match bit for bit (signed zeros included); a case with an
 // absolute (tol) or relative (rel) tolerance is a value known only to a few
-// digits.  An expected NaN (kAny) leaves that
-// component unchecked, for values a case does not pin down.
+// digits.  An expected NaN (kAny) leaves that component unchecked, for values
+// a case does not pin down.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <utility>
 #include <initializer_list>
 #include <limits>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundarys.hpp"
 #include "lib.hpp"
+#include "lifting_properties.hpp"
 #include "lwt/engine.hpp"
 #include "panic.hpp"
 
@@ -29,6 +30,8 @@ namespace vorl::test {
 using vorl::boundarys::BoundaryCondition;
 using vorl::lwt::LiftingOp;
 using vorl::simd::SimdLevel;
+using vorl::testing::apply_op;
+using vorl::testing::lifting_paths;
 // Short names for the case tables.
 using B = BoundaryCondition;
 using Op = LiftingOp;
@@ -65,20 +68,6 @@ template <class T> struct WorkedCase {
   double rel = 0;                 // relative to the expected value
 };
 
-template <class W, class T>
-void apply_op(LiftingOp op, SimdLevel path, std::span<T> s, std::span<T> d,
-              const BoundaryCondition& bc) {
-  using vorl::lwt::lifting_apply;
-  switch (op) {
-    case LiftingOp::Forward: return lifting_apply<W, LiftingOp::Forward, T>(path, s, d, bc);
-    case LiftingOp::Inverse: return lifting_apply<W, LiftingOp::Inverse, T>(path, s, d, bc);
-    case LiftingOp::AdjointForward:
-      return lifting_apply<W, LiftingOp::AdjointForward, T>(path, s, d, bc);
-    case LiftingOp::AdjointInverse:
-      return lifting_apply<W, LiftingOp::AdjointInverse, T>(path, s, d, bc);
-  }
-}
-
 namespace detail {
 template <class R> auto bits_of(R x) {
   if constexpr (sizeof(R) == 4) return std::bit_cast<std::uint32_t>(x);
@@ -111,15 +100,14 @@ bool same_half(const std::vector<T>& got, const std::vector<T>& want, double tol
 }  // namespace detail
 
 template <class W, class T> void check_worked(const std::vector<WorkedCase<T>>& cases) {
-  const bool vec = vorl::simd::available(SimdLevel::Avx2);
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const auto& c = cases[k];
-    for (const SimdLevel path : {SimdLevel::Avx2, SimdLevel::Scalar}) {
-      if (path == SimdLevel::Avx2 && (!vec || c.paths == Paths::Scalar)) continue;
-      if (path == SimdLevel::Scalar && c.paths == Paths::Vector) continue;
+    for (const SimdLevel path : lifting_paths()) {
+      const bool vector = path != SimdLevel::Scalar;
+      if ((vector && c.paths == Paths::Scalar) || (!vector && c.paths == Paths::Vector)) continue;
       for (const BoundaryCondition bc : c.modes) {
         std::vector<T> s = c.s, d = c.d;
-        apply_op<W, T>(c.op, path, std::span<T>(s), std::span<T>(d), bc);
+        apply_op<W>(c.op, path, s, d, bc);
         EXPECT_TRUE(detail::same_half(s, c.want_s, c.tol, c.rel) &&
                     detail::same_half(d, c.want_d, c.tol, c.rel))
             << "case " << k << " op " << int(c.op) << " bc " << int(bc) << " path "
@@ -138,14 +126,13 @@ template <class W> void expect_length_failures() {
   const auto where = vorl::lwt::LiftingDefinition<W>::where;
   const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1}, {5, 3}};
   const auto run = [&]<class T>() {
-    for (const SimdLevel path : {SimdLevel::Scalar, SimdLevel::Avx2}) {
-      if (!vorl::simd::available(path)) continue;
+    for (const SimdLevel path : lifting_paths()) {
       for (const auto op : {Op::Forward, Op::Inverse, Op::AdjointForward, Op::AdjointInverse}) {
         for (const auto& [ns, nd] : lengths) {
           std::vector<T> s(ns, T(1)), d(nd, T(2));
           const BoundaryCondition bc = BoundaryCondition::Symmetric;
           try {
-            apply_op<W, T>(op, path, std::span<T>(s), std::span<T>(d), bc);
+            apply_op<W>(op, path, s, d, bc);
             ADD_FAILURE() << "no failure for lengths " << ns << ", " << nd;
           } catch (const vorl::Panic& p) {
             EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
