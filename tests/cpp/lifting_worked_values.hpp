@@ -3,7 +3,8 @@
 // case names its operation, element type, the boundary conditions under which
 // it holds and the paths it holds on.  Values are compared bit for bit, or
 // within a relative tolerance where only rounded figures are known; entries
-// that a worked value leaves open are not compared.
+// that a worked value leaves open are not compared.  Also: the stated chains
+// of updates of the adjoint operations on one-element halves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,43 @@ template <class W> void expect_worked_table(const std::vector<WorkedCase>& cases
         case Elem::C64: detail::run_case<W, c64>(c, path); break;
         case Elem::C128: detail::run_case<W, c128>(c, path); break;
       }
+    }
+  }
+}
+
+// On one-element halves (ns = nd = 1) an adjoint operation is a short chain
+// of updates whose order is fixed: scale, then each x += c * y with the
+// product and the sum rounded separately, then scale again.
+struct Update {
+  char target;  // 's': s += c * d, 'd': d += c * s
+  double c;
+};
+struct OneSampleSequence {
+  LiftingOp op;
+  std::vector<B> bcs;
+  double pre_s, pre_d;  // 1 where the operation scales afterwards
+  std::vector<Update> updates;
+  double post_s, post_d;  // 1 where the operation scaled first
+};
+
+// Runs each sequence against the operation in f64 and complex128 on both
+// paths, for a few input pairs, bit for bit.
+template <class W> void expect_one_sample_sequences(const std::vector<OneSampleSequence>& seqs) {
+  const std::pair<double, double> inputs[] = {{0.3, -0.7}, {1.0, 0.0}, {0.0, 1.0}, {-2.5, 1.75}};
+  for (std::size_t k = 0; k < seqs.size(); ++k) {
+    const OneSampleSequence& q = seqs[k];
+    SCOPED_TRACE("sequence " + std::to_string(k));
+    const auto run = [&](double s, double d) {
+      s *= q.pre_s;
+      d *= q.pre_d;
+      for (const Update& u : q.updates) (u.target == 's' ? s : d) += u.c * (u.target == 's' ? d : s);
+      return std::pair{s * q.post_s, d * q.post_d};
+    };
+    for (const auto& [s0, d0] : inputs) {
+      const auto [rs, rd] = run(s0, d0);
+      const auto [is, id] = run(d0, s0);  // the imaginary parts carry the inputs swapped
+      expect_worked_table<W>({{q.op, Elem::F64, q.bcs, {s0}, {d0}, {rs}, {rd}},
+                              {q.op, Elem::C128, q.bcs, {V(s0, d0)}, {V(d0, s0)}, {V(rs, is)}, {V(rd, id)}}});
     }
   }
 }

@@ -1,5 +1,6 @@
-// Coiflet2 lifting: its worked values on both paths and the generic
-// properties of a lifting definition.
+// Coiflet2 lifting: its worked values on both paths, the order of the
+// one-element adjoint updates and the generic properties of a lifting
+// definition.
 #include "lifting_worked_values.hpp"
 
 namespace {
@@ -40,6 +41,34 @@ TEST(LiftingCoiflet2, WorkedValues) {
       {LiftingOp::AdjointInverse, Elem::C128, {B::Zero}, {0}, {1}, {0.6135390631062512}, {0.4237083500350754}},
       {LiftingOp::AdjointInverse, Elem::C128, {B::Antisymmetric}, {1}, {0}, {0.9984755065323824}, {-0.055196583724924725}},
       {LiftingOp::AdjointInverse, Elem::C128, {B::Antisymmetric}, {0}, {1}, {0.055196583724924524}, {0.9984755065323823}},
+  });
+}
+
+
+// One-element halves: the adjoints apply their updates in the stated order,
+// each product and sum rounded separately.
+TEST(LiftingCoiflet2, OneSampleAdjointsFollowTheStatedOrder) {
+  expect_one_sample_sequences<W>({
+      {LiftingOp::AdjointForward, {B::Zero}, 0.5773168514813308, 1.732151066496866,
+       {{'d', 0.4831467349857985}, {'s', -0.05251134278161462}, {'d', -0.13092196383207655},
+        {'s', 0.10235638480685384}, {'d', 0.3418203790664599}, {'s', -0.3952094886200825}},
+       1, 1},
+      {LiftingOp::AdjointForward, {B::Periodic}, 0.5773168514813308, 1.732151066496866,
+       {{'s', 0.014654934661776989}, {'d', 0.4831467349857985}, {'d', -0.1316703880347501},
+        {'s', -0.05251134278161462}, {'s', -0.4287159896385271}, {'d', 1.4797286989698764},
+        {'d', -0.13092196383207655}, {'s', 0.10235638480685384}, {'s', 0.4940618205495065},
+        {'d', -0.486553126281547}, {'d', 0.3418203790664599}, {'s', -0.3952094886200825}},
+       1, 1},
+      {LiftingOp::AdjointInverse, {B::Zero}, 1, 1,
+       {{'s', 0.3952094886200825}, {'d', -0.3418203790664599}, {'s', -0.10235638480685384},
+        {'d', 0.13092196383207655}, {'s', 0.05251134278161462}, {'d', -0.4831467349857985}},
+       1.732151066496866, 0.5773168514813308},
+      {LiftingOp::AdjointInverse, SAME_ON_ONE, 1, 1,
+       {{'s', 0.3952094886200825}, {'d', 0.486553126281547}, {'d', -0.3418203790664599},
+        {'s', -0.10235638480685384}, {'s', -0.4940618205495065}, {'d', -1.4797286989698764},
+        {'d', 0.13092196383207655}, {'s', 0.05251134278161462}, {'s', 0.4287159896385271},
+        {'d', -0.4831467349857985}, {'d', 0.1316703880347501}, {'s', -0.014654934661776989}},
+       1.732151066496866, 0.5773168514813308},
   });
 }
 

@@ -1,5 +1,6 @@
-// Daubechies10 lifting: its worked values on both paths and the generic
-// properties of a lifting definition.
+// Daubechies10 lifting: its worked values on both paths, the order of the
+// one-element adjoint updates and the generic properties of a lifting
+// definition.
 #include "lifting_worked_values.hpp"
 
 namespace {
@@ -14,6 +15,20 @@ TEST(LiftingDaubechies10, WorkedValues) {
       {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {0.2542158f}, {}},
       {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
       {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
+  });
+}
+
+
+// One-element halves: the adjoints apply their updates in the stated order,
+// each product and sum rounded separately.
+TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
+  expect_one_sample_sequences<W>({
+      {LiftingOp::AdjointForward, {B::Zero}, 3.9336655098798, 0.2542158191865573,
+       {{'d', 0.1389378752738825}, {'s', -7.055732716417224}},
+       1, 1},
+      {LiftingOp::AdjointInverse, {B::Zero}, 1, 1,
+       {{'s', 7.055732716417224}, {'d', -0.1389378752738825}},
+       0.2542158191865573, 3.9336655098798},
   });
 }
 

@@ -1,5 +1,6 @@
-// Symlet4 lifting: its worked values on both paths and the generic
-// properties of a lifting definition.
+// Symlet4 lifting: its worked values on both paths, the order of the
+// one-element adjoint updates and the generic properties of a lifting
+// definition.
 #include "lifting_worked_values.hpp"
 
 namespace {
@@ -21,6 +22,17 @@ TEST(LiftingSymlet4, WorkedValues) {
       {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0}, {1}, {0.5006}, {2.0289}, Paths::Both, 0.0005},
       {LiftingOp::AdjointInverse, Elem::F64, {B::Antisymmetric}, {1}, {0}, {-0.2629}, {0.9648}, Paths::Both, 0.0005},
       {LiftingOp::AdjointInverse, Elem::F64, {B::Antisymmetric}, {0}, {1}, {-0.9648}, {-0.2629}, Paths::Both, 0.0005},
+  });
+}
+
+
+// One-element halves: the adjoints apply their updates in the stated order,
+// each product and sum rounded separately.
+TEST(LiftingSymlet4, OneSampleAdjointsFollowTheStatedOrder) {
+  expect_one_sample_sequences<W>({
+      {LiftingOp::AdjointForward, {B::Zero}, 2.3393164093471213, 0.42747530689065255,
+       {{'s', -0.8991460629763234}, {'d', 0.3392439918648426}, {'s', -0.3911469419689111}},
+       1, 1},
   });
 }
 
