@@ -18,6 +18,8 @@ TEST(LiftingSymlet4, WorkedValues) {
       {LiftingOp::Inverse, Elem::F64, {B::Periodic}, {0, 2, 4, 6}, {1, 3, 5, 7}, {2.04089053958, -1.68227399665, -4.85889271011, 1.67184904243}, {7.30815203303, 3.80750088143, 5.04682198995, 3.6365149688}, Paths::Both, 1e-11},
       {LiftingOp::AdjointForward, Elem::F64, {B::Zero}, {1}, {0}, {2.029}, {0.7936}, Paths::Both, 0.0005},
       {LiftingOp::AdjointForward, Elem::F64, {B::Zero}, {0}, {1}, {-0.5006}, {0.2971}, Paths::Both, 0.0005},
+      {LiftingOp::AdjointForward, Elem::F64, {B::Antisymmetric}, {1}, {0}, {-0.2629}, {-0.9648}, Paths::Both, 0.0005},
+      {LiftingOp::AdjointForward, Elem::F64, {B::Antisymmetric}, {0}, {1}, {0.9648}, {-0.2629}, Paths::Both, 0.0005},
       {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {1}, {0}, {0.2971}, {-0.7936}, Paths::Both, 0.0005},
       {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0}, {1}, {0.5006}, {2.0289}, Paths::Both, 0.0005},
       {LiftingOp::AdjointInverse, Elem::F64, {B::Antisymmetric}, {1}, {0}, {-0.2629}, {0.9648}, Paths::Both, 0.0005},
