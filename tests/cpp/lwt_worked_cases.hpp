@@ -211,6 +211,51 @@ std::pair<std::vector<T>, std::vector<T>> on_lane(Op op, Level level, const std:
   return {s, d};
 }
 
+// The forward operation under Periodic on an even lane of n samples as two
+// filters: s[i] = sum c * x[(2i + k) mod n] over s_taps (k, c), d[i] likewise
+// over d_taps, both with the scale factors included.
+struct PeriodicFilters {
+  std::vector<std::pair<int, double>> s_taps, d_taps;
+};
+
+template <class W, class T> void run_periodic_filters(const PeriodicFilters& f, std::size_t n) {
+  using R = component_t<T>;
+  std::vector<T> x(n);
+  for (std::size_t q = 0; q < n; ++q) {
+    const double v = std::sin(1.7 * static_cast<double>(q) + 0.3) + 0.25 * static_cast<double>(q % 5);
+    if constexpr (is_complex_v<T>) x[q] = T(static_cast<R>(v), static_cast<R>(std::cos(0.9 * q)));
+    else x[q] = static_cast<R>(v);
+  }
+  const long double eps = std::numeric_limits<R>::epsilon();
+  for (Level level : {Level::Scalar, Level::Avx2}) {
+    SCOPED_TRACE(level == Level::Scalar ? "scalar path" : "vector path");
+    auto [s, d] = on_lane<W>(Op::Forward, level, x, BC::Periodic);
+    for (int half = 0; half < 2; ++half) {
+      const auto& taps = half == 0 ? f.s_taps : f.d_taps;
+      const auto& out = half == 0 ? s : d;
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        std::complex<long double> want = 0;
+        long double size = 0;
+        for (auto [k, c] : taps) {
+          const auto q = static_cast<std::size_t>(((2 * static_cast<long>(i) + k) % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n));
+          const std::complex<long double> v(static_cast<long double>(std::real(x[q])), static_cast<long double>(std::imag(x[q])));
+          want += static_cast<long double>(c) * v;
+          size += std::fabs(static_cast<long double>(c)) * std::abs(v);
+        }
+        const std::complex<long double> got(static_cast<long double>(std::real(out[i])), static_cast<long double>(std::imag(out[i])));
+        EXPECT_LE(std::abs(got - want), 64 * eps * size) << (half == 0 ? "s[" : "d[") << i << "]";
+      }
+    }
+  }
+}
+
+template <class W> void check_periodic_filters(const PeriodicFilters& f, std::size_t n = 32) {
+  run_periodic_filters<W, float>(f, n);
+  run_periodic_filters<W, double>(f, n);
+  run_periodic_filters<W, c64>(f, n);
+  run_periodic_filters<W, c128>(f, n);
+}
+
 // ---------------------------------------------------------------------------
 // Exact rational forms.
 

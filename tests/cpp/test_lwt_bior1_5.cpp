@@ -1,6 +1,8 @@
 // Bior1_5 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "lwt_worked_cases.hpp"
 
 namespace {
@@ -61,6 +63,16 @@ template <class T> void check_constant_and_ramp() {
 TEST(LwtBior1_5, ConstantAndRampLanes) {
   check_constant_and_ramp<float>();
   check_constant_and_ramp<double>();
+}
+
+// Under Periodic the factorisation is this pair of filters on the lane x
+// (offsets from x[2i]); they are not the discrete filter bank of Bior1_5.
+TEST(LwtBior1_5, PeriodicFilters) {
+  constexpr double r = std::numbers::sqrt2;
+  check_periodic_filters<W>({{{-4, -3 * r / 256}, {-3, 3 * r / 256}, {-2, 11 * r / 128}, {-1, -11 * r / 128},
+                              {0, r / 2}, {1, r / 2}, {2, -11 * r / 128}, {3, 11 * r / 128}, {4, 3 * r / 256},
+                              {5, -3 * r / 256}},
+                             {{0, -1 / r}, {1, 1 / r}}});
 }
 
 }  // namespace

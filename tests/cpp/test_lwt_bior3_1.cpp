@@ -1,6 +1,8 @@
 // Bior3_1 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "lwt_worked_cases.hpp"
 
 namespace {
@@ -39,5 +41,14 @@ const FormulaCase kFormulas[] = {
 };
 
 TEST(LwtBior3_1, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+
+// Under Periodic the factorisation is this pair of filters on the lane x
+// (offsets from x[2i]); the detail filter has two taps where the discrete
+// filter bank of Bior3_1 has four.
+TEST(LwtBior3_1, PeriodicFilters) {
+  check_periodic_filters<W>({{{-1, -0.35355339059327373}, {0, 1.0606601717798212}, {1, 1.0606601717798212},
+                              {2, -0.35355339059327373}},
+                             {{1, 1.0606601717798212}, {2, -0.35355339059327373}}});
+}
 
 }  // namespace
