@@ -10,6 +10,7 @@
 //    type and both paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -254,6 +255,58 @@ template <class W> void check_periodic_filters(const PeriodicFilters& f, std::si
   run_periodic_filters<W, double>(f, n);
   run_periodic_filters<W, c64>(f, n);
   run_periodic_filters<W, c128>(f, n);
+}
+
+// Given halves in, exact values out before the operation's last scaling
+// (Forward: s*Ks, d*Kd; AdjointInverse: s*Kd, d*Ks; none otherwise); the
+// results must match to rounding on every element type and both paths.
+struct NearCase {
+  Op op;
+  BcSet bcs;
+  Lane s, d, s_exact, d_exact;
+};
+
+template <class W, class T> void run_near(const NearCase& c) {
+  using R = component_t<T>;
+  constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
+  const long double eps = std::numeric_limits<R>::epsilon();
+  for (Level level : {Level::Scalar, Level::Avx2}) {
+    for (int b = 0; b < vorl::boundarys::BOUNDARY_CONDITION_COUNT; ++b) {
+      const BC bc = static_cast<BC>(b);
+      if (!c.bcs.has(bc)) continue;
+      SCOPED_TRACE(bc_name(bc) + (level == Level::Scalar ? ", scalar path" : ", vector path"));
+      std::vector<T> s, d;
+      for (auto& v : c.s) s.push_back(element<T>(v));
+      for (auto& v : c.d) d.push_back(element<T>(v));
+      apply<W>(c.op, level, s, d, bc);
+      const double out_s = c.op == Op::Forward ? k.ks : c.op == Op::AdjointInverse ? k.kd : 1.0;
+      const double out_d = c.op == Op::Forward ? k.kd : c.op == Op::AdjointInverse ? k.ks : 1.0;
+      for (int half = 0; half < 2; ++half) {
+        const auto& got = half == 0 ? s : d;
+        const Lane& exact = half == 0 ? c.s_exact : c.d_exact;
+        const double scale = half == 0 ? out_s : out_d;
+        ASSERT_EQ(got.size(), exact.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+          const std::complex<long double> want(static_cast<long double>(exact[i].real()) * scale,
+                                               static_cast<long double>(exact[i].imag()) * scale);
+          const std::complex<long double> have(static_cast<long double>(std::real(got[i])),
+                                               static_cast<long double>(std::imag(got[i])));
+          EXPECT_LE(std::abs(have - want), 32 * eps * std::max<long double>(1, std::abs(want)))
+              << (half == 0 ? "s[" : "d[") << i << "] = " << got[i];
+        }
+      }
+    }
+  }
+}
+
+template <class W> void check_near(std::span<const NearCase> cases) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE("near case " + std::to_string(k));
+    run_near<W, float>(cases[k]);
+    run_near<W, double>(cases[k]);
+    run_near<W, c64>(cases[k]);
+    run_near<W, c128>(cases[k]);
+  }
 }
 
 // ---------------------------------------------------------------------------
