@@ -259,11 +259,14 @@ template <class W> void check_periodic_filters(const PeriodicFilters& f, std::si
 
 // Given halves in, exact values out before the operation's last scaling
 // (Forward: s*Ks, d*Kd; AdjointInverse: s*Kd, d*Ks; none otherwise); the
-// results must match to rounding on every element type and both paths.
+// results must match to rounding on every element type and both paths, or,
+// when `rounded_once` holds (every step exact), be the scaled value rounded
+// once.
 struct NearCase {
   Op op;
   BcSet bcs;
   Lane s, d, s_exact, d_exact;
+  bool rounded_once = false;
 };
 
 template <class W, class T> void run_near(const NearCase& c) {
@@ -287,6 +290,12 @@ template <class W, class T> void run_near(const NearCase& c) {
         const double scale = half == 0 ? out_s : out_d;
         ASSERT_EQ(got.size(), exact.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
+          if (c.rounded_once) {
+            const T once = element<T>(exact[i]) * static_cast<R>(scale);
+            EXPECT_TRUE(same_bits(std::real(got[i]), std::real(once)) && same_bits(std::imag(got[i]), std::imag(once)))
+                << (half == 0 ? "s[" : "d[") << i << "] = " << got[i] << ", want " << once;
+            continue;
+          }
           const std::complex<long double> want(static_cast<long double>(exact[i].real()) * scale,
                                                static_cast<long double>(exact[i].imag()) * scale);
           const std::complex<long double> have(static_cast<long double>(std::real(got[i])),

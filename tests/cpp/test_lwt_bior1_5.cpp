@@ -53,6 +53,7 @@ template <class T> void check_constant_and_ramp() {
         for (T v : s) EXPECT_EQ(v, T(3) * ks);
         for (T v : d) EXPECT_EQ(v, T(0));
       }
+      if (n < 2) continue;  // a lone sample has no detail to extend
       auto [s, d] = on_lane<W>(Fwd, level, ramp, Smooth);
       for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i], (static_cast<T>(2 * i) + T(0.5)) * ks);
       for (T v : d) EXPECT_EQ(v, kd);
