@@ -23,9 +23,10 @@
 
 #include "boundarys.hpp"
 #include "lib.hpp"
+#include "lifting_properties.hpp"
 #include "lwt/engine.hpp"
 
-namespace vorl::test::worked {
+namespace vorl::testing::worked {
 
 using BC = vorl::boundarys::BoundaryCondition;
 using Op = vorl::lwt::LiftingOp;
@@ -63,30 +64,23 @@ struct WorkedCase {
   Paths paths = Paths::Both;
 };
 
+// The paths a row holds for; a vector-only row is skipped on a processor
+// without a vector path.
 inline std::vector<Level> levels_of(Paths p) {
   switch (p) {
     case Paths::ScalarOnly: return {Level::Scalar};
-    case Paths::VectorOnly: return {Level::Avx2};
+    case Paths::VectorOnly:
+      return has_vector_path() ? std::vector<Level>{simd::ARCH.level()} : std::vector<Level>{};
     case Paths::Both: break;
   }
-  return {Level::Scalar, Level::Avx2};
+  return lifting_paths();
 }
 
-inline std::string bc_name(BC bc) {
-  static const char* const names[] = {"Zero",          "Periodic", "Constant",   "Symmetric",
-                                      "Reflect",       "Antisymmetric", "Smooth", "Antireflect"};
-  return names[static_cast<int>(bc)];
-}
+inline std::string where(BC bc, Level level) { return std::string(bc_name(bc)) + ", " + path_name(level) + " path"; }
 
 template <class W, class T>
 void apply(Op op, Level level, std::vector<T>& s, std::vector<T>& d, BC bc) {
-  std::span<T> ss(s), ds(d);
-  switch (op) {
-    case Op::Forward: vorl::lwt::lifting_apply<W, Op::Forward, T>(level, ss, ds, bc); break;
-    case Op::Inverse: vorl::lwt::lifting_apply<W, Op::Inverse, T>(level, ss, ds, bc); break;
-    case Op::AdjointForward: vorl::lwt::lifting_apply<W, Op::AdjointForward, T>(level, ss, ds, bc); break;
-    case Op::AdjointInverse: vorl::lwt::lifting_apply<W, Op::AdjointInverse, T>(level, ss, ds, bc); break;
-  }
+  apply_op<W>(op, level, s, d, bc);
 }
 
 template <class T> T element(const std::complex<double>& v) {
@@ -95,7 +89,7 @@ template <class T> T element(const std::complex<double>& v) {
   else return static_cast<R>(v.real());
 }
 
-template <class R> bool same_bits(R got, R want) {
+template <class R> bool same_value_bits(R got, R want) {
   if (std::isnan(want)) return std::isnan(got);
   return std::bit_cast<std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>>(got) ==
          std::bit_cast<std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>>(want);
@@ -106,10 +100,10 @@ template <class T> void expect_lane(const char* half, const std::vector<T>& got,
   for (std::size_t i = 0; i < got.size(); ++i) {
     const T w = element<T>(want[i]);
     if constexpr (is_complex_v<T>) {
-      EXPECT_TRUE(same_bits(got[i].real(), w.real()) && same_bits(got[i].imag(), w.imag()))
+      EXPECT_TRUE(same_value_bits(got[i].real(), w.real()) && same_value_bits(got[i].imag(), w.imag()))
           << half << "[" << i << "] = " << got[i] << ", want " << w;
     } else {
-      EXPECT_TRUE(same_bits(got[i], w)) << half << "[" << i << "] = " << got[i] << ", want " << w;
+      EXPECT_TRUE(same_value_bits(got[i], w)) << half << "[" << i << "] = " << got[i] << ", want " << w;
     }
   }
 }
@@ -119,7 +113,7 @@ template <class W, class T> void run_worked(const WorkedCase& c) {
     for (int b = 0; b < vorl::boundarys::BOUNDARY_CONDITION_COUNT; ++b) {
       const BC bc = static_cast<BC>(b);
       if (!c.bcs.has(bc)) continue;
-      SCOPED_TRACE(bc_name(bc) + (level == Level::Scalar ? ", scalar path" : ", vector path"));
+      SCOPED_TRACE(where(bc, level));
       std::vector<T> s, d;
       for (auto& v : c.s) s.push_back(element<T>(v));
       for (auto& v : c.d) d.push_back(element<T>(v));
@@ -161,15 +155,15 @@ struct PathCase {
 
 template <class W, class T> void run_path_case(const PathCase& c) {
   std::vector<T> s[2], d[2];
-  const Level levels[2] = {Level::Scalar, Level::Avx2};
+  const Level levels[2] = {Level::Scalar, simd::ARCH.level()};
   for (int p = 0; p < 2; ++p) {
     for (auto& v : c.s) s[p].push_back(element<T>(v));
     for (auto& v : c.d) d[p].push_back(element<T>(v));
     apply<W>(c.op, levels[p], s[p], d[p], c.bc);
   }
   const auto same = [](const T& a, const T& b) {
-    if constexpr (is_complex_v<T>) return same_bits(a.real(), b.real()) && same_bits(a.imag(), b.imag());
-    else return same_bits(a, b);
+    if constexpr (is_complex_v<T>) return same_value_bits(a.real(), b.real()) && same_value_bits(a.imag(), b.imag());
+    else return same_value_bits(a, b);
   };
   for (int half = 0; half < 2; ++half) {
     const bool on_s = half == 0;
@@ -186,12 +180,15 @@ template <class W, class T> void run_path_case(const PathCase& c) {
         EXPECT_TRUE(same(vc[i], element<T>(spot.vector_value)))
             << name << "[" << i << "] on the vector path = " << vc[i] << ", want " << element<T>(spot.vector_value);
       }
-      if (!spotted) EXPECT_TRUE(same(sc[i], vc[i])) << name << "[" << i << "]: " << sc[i] << " vs " << vc[i];
+      if (!spotted) {
+        EXPECT_TRUE(same(sc[i], vc[i])) << name << "[" << i << "]: " << sc[i] << " vs " << vc[i];
+      }
     }
   }
 }
 
 template <class W> void check_paths(std::span<const PathCase> cases) {
+  if (!has_vector_path()) GTEST_SKIP() << "no vector path on this processor";
   for (std::size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE("path case " + std::to_string(k) + ", " + bc_name(cases[k].bc));
     switch (cases[k].elem) {
@@ -228,8 +225,8 @@ template <class W, class T> void run_periodic_filters(const PeriodicFilters& f, 
     else x[q] = static_cast<R>(v);
   }
   const long double eps = std::numeric_limits<R>::epsilon();
-  for (Level level : {Level::Scalar, Level::Avx2}) {
-    SCOPED_TRACE(level == Level::Scalar ? "scalar path" : "vector path");
+  for (Level level : lifting_paths()) {
+    SCOPED_TRACE(path_name(level));
     auto [s, d] = on_lane<W>(Op::Forward, level, x, BC::Periodic);
     for (int half = 0; half < 2; ++half) {
       const auto& taps = half == 0 ? f.s_taps : f.d_taps;
@@ -273,11 +270,11 @@ template <class W, class T> void run_near(const NearCase& c) {
   using R = component_t<T>;
   constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
   const long double eps = std::numeric_limits<R>::epsilon();
-  for (Level level : {Level::Scalar, Level::Avx2}) {
+  for (Level level : lifting_paths()) {
     for (int b = 0; b < vorl::boundarys::BOUNDARY_CONDITION_COUNT; ++b) {
       const BC bc = static_cast<BC>(b);
       if (!c.bcs.has(bc)) continue;
-      SCOPED_TRACE(bc_name(bc) + (level == Level::Scalar ? ", scalar path" : ", vector path"));
+      SCOPED_TRACE(where(bc, level));
       std::vector<T> s, d;
       for (auto& v : c.s) s.push_back(element<T>(v));
       for (auto& v : c.d) d.push_back(element<T>(v));
@@ -292,7 +289,8 @@ template <class W, class T> void run_near(const NearCase& c) {
         for (std::size_t i = 0; i < got.size(); ++i) {
           if (c.rounded_once) {
             const T once = element<T>(exact[i]) * static_cast<R>(scale);
-            EXPECT_TRUE(same_bits(std::real(got[i]), std::real(once)) && same_bits(std::imag(got[i]), std::imag(once)))
+            EXPECT_TRUE(same_value_bits(std::real(got[i]), std::real(once)) &&
+                        same_value_bits(std::imag(got[i]), std::imag(once)))
                 << (half == 0 ? "s[" : "d[") << i << "] = " << got[i] << ", want " << once;
             continue;
           }
@@ -316,6 +314,17 @@ template <class W> void check_near(std::span<const NearCase> cases) {
     run_near<W, c64>(cases[k]);
     run_near<W, c128>(cases[k]);
   }
+}
+
+// For factorisations with a large scale pair and large predict coefficients
+// the intermediate values of the shortest lanes are a few times larger than
+// the results, so their inner products are compared to a few times the usual
+// rounding.
+inline PropertyTolerance large_scale_tolerance() {
+  PropertyTolerance tol;
+  tol.dot_double = 1e-13;
+  tol.dot_single = 1e-5;
+  return tol;
 }
 
 // ---------------------------------------------------------------------------
@@ -404,11 +413,11 @@ template <class W, class T> void run_formula(const FormulaCase& c, const std::ve
     return (on_s ? 0.75 : -0.4) + 0.37 * static_cast<double>(i) * (i % 2 ? -1 : 1) + part * (0.29 + 0.13 * i);
   };
   const long double eps = std::numeric_limits<R>::epsilon();
-  for (Level level : {Level::Scalar, Level::Avx2}) {
+  for (Level level : lifting_paths()) {
     for (int b = 0; b < vorl::boundarys::BOUNDARY_CONDITION_COUNT; ++b) {
       const BC bc = static_cast<BC>(b);
       if (!c.bcs.has(bc)) continue;
-      SCOPED_TRACE(bc_name(bc) + (level == Level::Scalar ? ", scalar path" : ", vector path"));
+      SCOPED_TRACE(where(bc, level));
       std::vector<T> s(c.ns), d(c.nd);
       for (int part = 0; part < static_cast<int>(components_v<T>); ++part) {
         for (std::size_t i = 0; i < c.ns; ++i) reinterpret_cast<R*>(s.data())[i * components_v<T> + part] = static_cast<R>(in_value(true, i, part));
@@ -457,4 +466,4 @@ template <class W> void check_formulas(std::span<const FormulaCase> cases) {
   }
 }
 
-}  // namespace vorl::test::worked
+}  // namespace vorl::testing::worked

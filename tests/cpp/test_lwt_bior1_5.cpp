@@ -7,7 +7,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior1_5;
 constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -43,7 +44,7 @@ TEST(LwtBior1_5, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 template <class T> void check_constant_and_ramp() {
   constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
   const T ks = static_cast<T>(k.ks), kd = static_cast<T>(k.kd);
-  for (Level level : {Level::Scalar, Level::Avx2}) {
+  for (Level level : lifting_paths()) {
     for (std::size_t n = 0; n <= 40; ++n) {
       SCOPED_TRACE("n = " + std::to_string(n));
       std::vector<T> flat(n, T(3)), ramp(n);
@@ -75,5 +76,13 @@ TEST(LwtBior1_5, PeriodicFilters) {
                               {5, -3 * r / 256}},
                              {{0, -1 / r}, {1, 1 / r}}});
 }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior1_5, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior1_5, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior2_8;
 constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -136,7 +137,7 @@ TEST(LwtBior2_8, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 // Forward then inverse reproduces these lanes exactly, except that under Zero
 // s[0] comes back one ulp low.
 TEST(LwtBior2_8, RoundTripOfShortLane) {
-  for (Level level : {Level::Scalar, Level::Avx2}) {
+  for (Level level : lifting_paths()) {
     for (int b = 0; b < vorl::boundarys::BOUNDARY_CONDITION_COUNT; ++b) {
       const BC bc = static_cast<BC>(b);
       SCOPED_TRACE(bc_name(bc));
@@ -148,5 +149,13 @@ TEST(LwtBior2_8, RoundTripOfShortLane) {
     }
   }
 }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior2_8, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior2_8, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

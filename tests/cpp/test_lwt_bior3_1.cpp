@@ -7,7 +7,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_1;
 constexpr auto Fwd = Op::Forward, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -50,5 +51,13 @@ TEST(LwtBior3_1, PeriodicFilters) {
                               {2, -0.35355339059327373}},
                              {{1, 1.0606601717798212}, {2, -0.35355339059327373}}});
 }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior3_1, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior3_1, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

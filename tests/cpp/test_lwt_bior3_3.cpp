@@ -8,7 +8,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_3;
 constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -171,5 +172,13 @@ TEST(LwtBior3_3, PeriodicFilters) {
                               {1, 45 * r / 64}, {2, -9 * r / 64}, {3, -7 * r / 64}, {5, 3 * r / 64}},
                              {{-2, -r / 8}, {0, -3 * r / 8}, {1, 3 * r / 8}, {3, r / 8}}});
 }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior3_3, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior3_3, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

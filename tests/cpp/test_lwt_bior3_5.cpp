@@ -5,7 +5,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_5;
 constexpr auto Fwd = Op::Forward, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -67,5 +68,13 @@ const FormulaCase kFormulas[] = {
 };
 
 TEST(LwtBior3_5, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior3_5, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior3_5, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior4_2;
 constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -155,5 +156,13 @@ TEST(LwtBior4_2, PeriodicFilters) {
                               {1, 5 * r / 32}, {2, -12 * r / 32}, {3, 3 * r / 32}},
                              {{-1, r / 16}, {0, -4 * r / 16}, {1, 6 * r / 16}, {2, -4 * r / 16}, {3, r / 16}}});
 }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior4_2, Properties) { expect_lifting_properties<W>(Orthogonal::No, 40, large_scale_tolerance()); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior4_2, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior4_4;
 constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -85,7 +86,7 @@ TEST(LwtBior4_4, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 template <class T> void check_flat_and_ramp() {
   constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
   const T ks = static_cast<T>(k.ks);
-  for (Level level : {Level::Scalar, Level::Avx2}) {
+  for (Level level : lifting_paths()) {
     for (std::size_t n = 2; n <= 40; ++n) {
       SCOPED_TRACE("n = " + std::to_string(n));
       std::vector<T> flat(n, T(1)), ramp(n);
@@ -109,5 +110,13 @@ TEST(LwtBior4_4, ConstantAndRampLanes) {
   check_flat_and_ramp<float>();
   check_flat_and_ramp<double>();
 }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior4_4, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior4_4, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace {
 
-using namespace vorl::test::worked;
+using namespace vorl::testing;
+using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior6_8;
 constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
@@ -51,5 +52,13 @@ const WorkedCase kWorked[] = {
 };
 
 TEST(LwtBior6_8, WorkedValues) { check_worked<W>(kWorked); }
+
+// Inverse undoes forward and both adjoints are transposes, for every element
+// type, boundary condition, lane length up to 40 and path.
+TEST(LwtBior6_8, Properties) { expect_lifting_properties<W>(Orthogonal::No, 40, large_scale_tolerance()); }
+
+// Forward and inverse agree bit for bit with a plain per-element evaluation of
+// the steps.
+TEST(LwtBior6_8, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace
