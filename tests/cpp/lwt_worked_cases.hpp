@@ -2,9 +2,12 @@
 // Tables of known results of one lifting operation on short halves, and the
 // checks that run a wavelet's table on the scalar and the vector path.
 //
-// Two kinds of entry:
+// Kinds of entry:
 //  - WorkedCase: given halves in, exact halves out (bit for bit, NaN matching
 //    NaN), for a set of boundary conditions and one element type.
+//  - PathCase: halves on which the two paths round a few elements differently.
+//  - NearCase: exact values before the last scaling, to rounding or rounded once.
+//  - PeriodicFilters: the forward operation under Periodic as two filters.
 //  - FormulaCase: each output element as an exact rational combination of the
 //    inputs (S0, S1, ..., D0, D1, ...), checked to rounding on every element
 //    type and both paths.
@@ -76,12 +79,10 @@ inline std::vector<Level> levels_of(Paths p) {
   return lifting_paths();
 }
 
-inline std::string where(BC bc, Level level) { return std::string(bc_name(bc)) + ", " + path_name(level) + " path"; }
-
-template <class W, class T>
-void apply(Op op, Level level, std::vector<T>& s, std::vector<T>& d, BC bc) {
-  apply_op<W>(op, level, s, d, bc);
+inline std::string where(BC bc, Level level) {
+  return std::string(bc_name(bc)) + ", " + path_name(level) + " path";
 }
+
 
 template <class T> T element(const std::complex<double>& v) {
   using R = component_t<T>;
@@ -117,7 +118,7 @@ template <class W, class T> void run_worked(const WorkedCase& c) {
       std::vector<T> s, d;
       for (auto& v : c.s) s.push_back(element<T>(v));
       for (auto& v : c.d) d.push_back(element<T>(v));
-      apply<W>(c.op, level, s, d, bc);
+      apply_op<W>(c.op, level, s, d, bc);
       expect_lane("s", s, c.s_out);
       expect_lane("d", d, c.d_out);
     }
@@ -159,7 +160,7 @@ template <class W, class T> void run_path_case(const PathCase& c) {
   for (int p = 0; p < 2; ++p) {
     for (auto& v : c.s) s[p].push_back(element<T>(v));
     for (auto& v : c.d) d[p].push_back(element<T>(v));
-    apply<W>(c.op, levels[p], s[p], d[p], c.bc);
+    apply_op<W>(c.op, levels[p], s[p], d[p], c.bc);
   }
   const auto same = [](const T& a, const T& b) {
     if constexpr (is_complex_v<T>) return same_value_bits(a.real(), b.real()) && same_value_bits(a.imag(), b.imag());
@@ -205,7 +206,7 @@ template <class W, class T>
 std::pair<std::vector<T>, std::vector<T>> on_lane(Op op, Level level, const std::vector<T>& x, BC bc) {
   std::vector<T> s, d;
   for (std::size_t i = 0; i < x.size(); ++i) (i % 2 ? d : s).push_back(x[i]);
-  apply<W>(op, level, s, d, bc);
+  apply_op<W>(op, level, s, d, bc);
   return {s, d};
 }
 
@@ -278,7 +279,7 @@ template <class W, class T> void run_near(const NearCase& c) {
       std::vector<T> s, d;
       for (auto& v : c.s) s.push_back(element<T>(v));
       for (auto& v : c.d) d.push_back(element<T>(v));
-      apply<W>(c.op, level, s, d, bc);
+      apply_op<W>(c.op, level, s, d, bc);
       const double out_s = c.op == Op::Forward ? k.ks : c.op == Op::AdjointInverse ? k.kd : 1.0;
       const double out_d = c.op == Op::Forward ? k.kd : c.op == Op::AdjointInverse ? k.ks : 1.0;
       for (int half = 0; half < 2; ++half) {
@@ -424,7 +425,7 @@ template <class W, class T> void run_formula(const FormulaCase& c, const std::ve
         for (std::size_t i = 0; i < c.nd; ++i) reinterpret_cast<R*>(d.data())[i * components_v<T> + part] = static_cast<R>(in_value(false, i, part));
       }
       const std::vector<T> s_in = s, d_in = d;
-      apply<W>(c.op, level, s, d, bc);
+      apply_op<W>(c.op, level, s, d, bc);
       for (int part = 0; part < static_cast<int>(components_v<T>); ++part) {
         const auto in = [&](bool on_s, std::size_t i) -> long double {
           const R* base = reinterpret_cast<const R*>(on_s ? s_in.data() : d_in.data());

@@ -142,8 +142,8 @@ TEST(LwtBior2_8, RoundTripOfShortLane) {
       const BC bc = static_cast<BC>(b);
       SCOPED_TRACE(bc_name(bc));
       std::vector<double> s{1, 2, 3}, d{4, 5, 6};
-      apply<W>(Fwd, level, s, d, bc);
-      apply<W>(Inv, level, s, d, bc);
+      apply_op<W>(Fwd, level, s, d, bc);
+      apply_op<W>(Inv, level, s, d, bc);
       EXPECT_EQ(s, (std::vector<double>{bc == Zero ? 0.9999999999999998 : 1.0, 2, 3}));
       EXPECT_EQ(d, (std::vector<double>{4, 5, 6}));
     }
