@@ -82,95 +82,129 @@ template <class R> struct Halves {
 template <class Path> struct Engine {
   // ---- Arithmetic of one tap (c = coefficient k of step S) ----------------
 
+  // The tap loops run over a step's constant arrays; unrolled, they fold
+  // every coefficient and offset into the code, the +-1 tests too.
+
   // Fused class: a + c*v with one rounding.
-  template <class S, std::size_t k, class R> static R fused(R a, R v) {
-    constexpr R c = S::coef[k];
-    if constexpr (c == R(1)) return a + v;
-    else if constexpr (c == R(-1)) return a - v;
-    else return std::fma(c, v, a);
+  template <class R> static R fused(R c, R a, R v) {
+    if (c == R(1)) return a + v;
+    if (c == R(-1)) return a - v;
+    return std::fma(c, v, a);
   }
 
   // The rounded product c*v (exact for c = +-1).
-  template <class S, std::size_t k, class R> static R product(R v) {
-    constexpr R c = S::coef[k];
-    if constexpr (c == R(1)) return v;
-    else if constexpr (c == R(-1)) return -v;
-    else return c * v;
+  template <class R> static R product(R c, R v) {
+    if (c == R(1)) return v;
+    if (c == R(-1)) return -v;
+    return c * v;
   }
 
   // Separate class: the product rounded, then the sum rounded.
-  template <class S, std::size_t k, class R> static R separate(R a, R v) {
-    return a + product<S, k>(v);
-  }
+  template <class R> static R separate(R c, R a, R v) { return a + product(c, v); }
 
   // All taps of one component in the fused class; tap k reads x[C * off[k]].
   template <class S, std::size_t C, class R> static R fused_taps(R a, const R* x) {
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-      ((a = fused<S, k>(a, x[static_cast<std::ptrdiff_t>(C) * S::off[k]])), ...);
-    }(std::make_index_sequence<S::K>{});
+    #pragma GCC unroll 16
+    for (std::size_t k = 0; k < S::K; ++k)
+      a = fused(S::coef[k], a, x[static_cast<std::ptrdiff_t>(C) * S::off[k]]);
     return a;
   }
 
   template <class S, std::size_t C, class R> static R separate_taps(R a, const R* x) {
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-      ((a = separate<S, k>(a, x[static_cast<std::ptrdiff_t>(C) * S::off[k]])), ...);
-    }(std::make_index_sequence<S::K>{});
+    #pragma GCC unroll 16
+    for (std::size_t k = 0; k < S::K; ++k)
+      a = separate(S::coef[k], a, x[static_cast<std::ptrdiff_t>(C) * S::off[k]]);
     return a;
   }
 
   // ---- Extension of a half ------------------------------------------------
 
   // The value of the length-n half x (n >= 1) at j outside [0, n), written
-  // component by component to v; false when there is none (Zero).  Smooth
-  // extrapolates as end sample + (difference * distance); every other rule is
-  // the weighted sum of its extension parts, in list order, each product and
-  // sum rounded, which is how Antireflect is specified to round.
+  // component by component to v; false when there is none (Zero).  The
+  // mirrors are followed one reflection at a time: j is never more than a few
+  // step offsets away, so this beats any division.
   template <std::size_t C, class R>
-  static bool extension(const R* x, std::int64_t n, std::int64_t j, BoundaryCondition bc, R* v) {
-    if (bc == BoundaryCondition::Smooth && n >= 2) {
-      const bool left = j < 0;
-      const std::int64_t e = left ? 0 : n - 1, e2 = left ? 1 : n - 2;
-      const R factor = static_cast<R>(left ? j : j - n + 1);
-      for (std::size_t c = 0; c < C; ++c) {
-        const R end = x[C * e + c];
-        const R diff = left ? x[C * e2 + c] - end : end - x[C * e2 + c];
-        v[c] = end + diff * factor;
+  [[gnu::noinline]] static bool extension(const R* x, std::int64_t n, std::int64_t j,
+                                          BoundaryCondition bc, R* v) {
+    using BC = BoundaryCondition;
+    bool negate = false;
+    switch (bc) {
+      case BC::Zero:
+        return false;
+      case BC::Periodic:
+        while (j < 0) j += n;
+        while (j >= n) j -= n;
+        break;
+      case BC::Constant:
+        j = j < 0 ? 0 : n - 1;
+        break;
+      case BC::Symmetric:
+      case BC::Antisymmetric:
+        while (j < 0 || j >= n) {
+          j = j < 0 ? -j - 1 : 2 * n - 1 - j;
+          negate = !negate;
+        }
+        negate = negate && bc == BC::Antisymmetric;
+        break;
+      case BC::Reflect:
+        while (n > 1 && (j < 0 || j >= n)) j = j < 0 ? -j : 2 * n - 2 - j;
+        if (n == 1) j = 0;
+        break;
+      case BC::Smooth: {
+        if (n == 1) {
+          j = 0;
+          break;
+        }
+        // End sample + (difference * distance), each operation rounded.
+        const bool left = j < 0;
+        const std::int64_t e = left ? 0 : n - 1, e2 = left ? 1 : n - 2;
+        const R factor = static_cast<R>(left ? j : j - n + 1);
+        for (std::size_t c = 0; c < C; ++c) {
+          const R end = x[C * e + c];
+          const R diff = left ? x[C * e2 + c] - end : end - x[C * e2 + c];
+          v[c] = end + diff * factor;
+        }
+        return true;
       }
-      return true;
-    }
-    const auto parts = boundarys::get_parts<R>(bc, static_cast<std::uint64_t>(n), j);
-    if (parts.empty()) return false;
-    for (std::size_t c = 0; c < C; ++c) {
-      for (std::size_t k = 0; k < parts.size(); ++k) {
-        const R sample = x[C * parts[k].index + c];
-        const R term = parts[k].weight ? *parts[k].weight * sample : sample;
-        v[c] = k == 0 ? term : v[c] + term;
+      case BC::Antireflect: {
+        // (a x[0] + b x[n-1]) + sign x[m]: the extension parts in list order,
+        // each product and sum rounded.
+        const auto parts = boundarys::get_parts<R>(bc, static_cast<std::uint64_t>(n), j);
+        for (std::size_t c = 0; c < C; ++c) {
+          for (std::size_t k = 0; k < parts.size(); ++k) {
+            const R sample = x[C * parts[k].index + c];
+            const R term = parts[k].weight ? *parts[k].weight * sample : sample;
+            v[c] = k == 0 ? term : v[c] + term;
+          }
+        }
+        return true;
       }
     }
+    for (std::size_t c = 0; c < C; ++c) v[c] = negate ? -x[C * j + c] : x[C * j + c];
     return true;
   }
 
   // ---- One lifting step ---------------------------------------------------
+  // Edges, extensions and scatters touch a few elements per step: they stay
+  // out of line, so that each instance is mostly its interior loops.
 
   // Edge element i of target t: separate class; a tap outside the source reads
   // the extension (Extend) or is skipped (the gather of a transpose).
   template <class S, std::size_t C, bool Extend, class R>
-  static void edge(R* t, std::int64_t i, const R* x, std::int64_t nx, BoundaryCondition bc) {
+  [[gnu::noinline]] static void edge(R* t, std::size_t i, const R* x, std::size_t nx,
+                                     BoundaryCondition bc) {
     R* e = t + C * i;
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-      (
-          [&] {
-            const std::int64_t j = i + S::off[k];
-            if (j >= 0 && j < nx) {
-              for (std::size_t c = 0; c < C; ++c) e[c] = separate<S, k>(e[c], x[C * j + c]);
-            } else if constexpr (Extend) {
-              R v[C] = {};
-              if (extension<C>(x, nx, j, bc, v))
-                for (std::size_t c = 0; c < C; ++c) e[c] = separate<S, k>(e[c], v[c]);
-            }
-          }(),
-          ...);
-    }(std::make_index_sequence<S::K>{});
+    #pragma GCC unroll 16
+    for (std::size_t k = 0; k < S::K; ++k) {
+      const std::int64_t j = static_cast<std::int64_t>(i) + S::off[k];
+      if (j >= 0 && j < static_cast<std::int64_t>(nx)) {
+        for (std::size_t c = 0; c < C; ++c) e[c] = separate(S::coef[k], e[c], x[C * j + c]);
+      } else if constexpr (Extend) {
+        R v[C] = {};
+        if (extension<C>(x, static_cast<std::int64_t>(nx), j, bc, v))
+          for (std::size_t c = 0; c < C; ++c) e[c] = separate(S::coef[k], e[c], v[c]);
+      }
+    }
   }
 
   // Step S on target t (length nt) from source x (length nx); nd is the
@@ -186,14 +220,13 @@ template <class Path> struct Engine {
     // predict step from o_max >= 1; the interior stops one or two short of
     // the first such index.
     constexpr bool right_edge = S::target == Half::S ? o_max >= 0 : o_max >= 1;
-    const auto snt = static_cast<std::int64_t>(nt), snx = static_cast<std::int64_t>(nx);
-    const std::int64_t lo = std::min<std::int64_t>(snt, std::max(0, -o_min));
-    const std::int64_t hi =
-        right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt;
-    for (std::int64_t i = 0; i < lo; ++i) edge<S, C, Extend>(t, i, x, snx, bc);
-    if (hi > lo)
-      Path::template interior<S, C>(t + C * lo, x + C * lo, static_cast<std::size_t>(C * (hi - lo)));
-    for (std::int64_t i = std::max(lo, hi); i < snt; ++i) edge<S, C, Extend>(t, i, x, snx, bc);
+    const auto snt = static_cast<std::int64_t>(nt);
+    const auto lo = static_cast<std::size_t>(std::min<std::int64_t>(snt, std::max(0, -o_min)));
+    const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
+        0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
+    for (std::size_t i = 0; i < lo; ++i) edge<S, C, Extend>(t, i, x, nx, bc);
+    if (hi > lo) Path::template interior<S, C>(t + C * lo, x + C * lo, C * (hi - lo));
+    for (std::size_t i = std::max(lo, hi); i < nt; ++i) edge<S, C, Extend>(t, i, x, nx, bc);
   }
 
   // ---- Transposed step (adjoint operations) -------------------------------
@@ -203,24 +236,21 @@ template <class Path> struct Engine {
   // in increasing index into T, each product and sum rounded; then each part
   // adds (or, for the adjoint of the inverse, subtracts) w*t.
   template <class S, std::size_t C, bool Subtract, class R>
-  static void scatter(R* X, std::size_t nX, const R* T, std::size_t nT, std::int64_t p,
+  [[gnu::noinline]] static void scatter(R* X, std::size_t nX, const R* T, std::size_t nT, std::int64_t p,
                       BoundaryCondition bc) {
     R t[C] = {};
     bool any = false;
-    [&]<std::size_t... r>(std::index_sequence<r...>) {
-      (
-          [&] {
-            constexpr std::size_t k = S::K - 1 - r;  // decreasing offset = increasing index
-            const std::int64_t q = p - S::off[k];
-            if (q < 0 || q >= static_cast<std::int64_t>(nT)) return;
-            for (std::size_t c = 0; c < C; ++c) {
-              const R prod = product<S, k>(T[C * q + c]);
-              t[c] = any ? t[c] + prod : prod;
-            }
-            any = true;
-          }(),
-          ...);
-    }(std::make_index_sequence<S::K>{});
+    #pragma GCC unroll 16
+    for (std::size_t r = 0; r < S::K; ++r) {
+      const std::size_t k = S::K - 1 - r;  // decreasing offset = increasing index
+      const std::int64_t q = p - S::off[k];
+      if (q < 0 || q >= static_cast<std::int64_t>(nT)) continue;
+      for (std::size_t c = 0; c < C; ++c) {
+        const R prod = product(S::coef[k], T[C * q + c]);
+        t[c] = any ? t[c] + prod : prod;
+      }
+      any = true;
+    }
     if (!any) return;
     for (const auto& part : boundarys::get_parts<R>(bc, nX, p)) {
       R* e = X + C * part.index;

@@ -60,20 +60,17 @@ struct VectorPath {
     constexpr std::size_t width = sizeof(V) / sizeof(R);
     V acc[U];
     for (std::size_t u = 0; u < U; ++u) acc[u] = A::load(t + j + u * width, V{});
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-      (
-          [&] {
-            constexpr R c = S::coef[k];
-            const R* src = x + j + static_cast<std::ptrdiff_t>(C) * S::off[k];
-            for (std::size_t u = 0; u < U; ++u) {
-              const V v = A::load(src + u * width, V{});
-              if constexpr (c == R(1)) acc[u] = A::add(acc[u], v);
-              else if constexpr (c == R(-1)) acc[u] = A::sub(acc[u], v);
-              else acc[u] = A::fmadd(A::splat(c, V{}), v, acc[u]);
-            }
-          }(),
-          ...);
-    }(std::make_index_sequence<S::K>{});
+    #pragma GCC unroll 16
+    for (std::size_t k = 0; k < S::K; ++k) {
+      const R c = S::coef[k];
+      const R* src = x + j + static_cast<std::ptrdiff_t>(C) * S::off[k];
+      for (std::size_t u = 0; u < U; ++u) {
+        const V v = A::load(src + u * width, V{});
+        if (c == R(1)) acc[u] = A::add(acc[u], v);
+        else if (c == R(-1)) acc[u] = A::sub(acc[u], v);
+        else acc[u] = A::fmadd(A::splat(c, V{}), v, acc[u]);
+      }
+    }
     for (std::size_t u = 0; u < U; ++u) A::store(t + j + u * width, acc[u]);
   }
 
@@ -87,7 +84,9 @@ struct VectorPath {
     for (; j + 4 * L <= fused_end; j += 4 * L) fused_block<S, C, 4, Wide>(t, x, j);
     for (; j + L <= fused_end; j += L) fused_block<S, C, 1, Wide>(t, x, j);
     for (; j < fused_end; j += G) fused_block<S, C, 1, Group>(t, x, j);
-    for (; j < n; ++j) t[j] = Engine<VectorPath>::separate_taps<S, C>(t[j], x + j);
+    // At most G - 1 leftovers; the bound keeps this loop from being vectorised.
+    for (std::size_t r = 1; r < G && j < n; ++r, ++j)
+      t[j] = Engine<VectorPath>::separate_taps<S, C>(t[j], x + j);
   }
 };
 
