@@ -214,6 +214,13 @@ template <class T> Dense<T> sample(const Shape& shape, std::uint64_t seed) {
   return d;
 }
 
+// Real values as elements of T.
+template <class T> std::vector<T> values(std::initializer_list<double> v) {
+  std::vector<T> out;
+  for (double e : v) out.push_back(static_cast<T>(static_cast<vorl::component_t<T>>(e)));
+  return out;
+}
+
 // Sum of x[i] * y[i]: the bilinear form under which the transposes are adjoints.
 template <class T> T dot(const Dense<T>& x, const Dense<T>& y) {
   T acc{};
