@@ -1,0 +1,52 @@
+#pragma once
+// LIFTING_OP_TABLE: per element type, the four lifting operations of every
+// wavelet, indexed by Wavelet value.  Each entry checks the half lengths and
+// runs the process-wide path (vorl::simd::ARCH); an entry of a wavelet without
+// a lifting definition stops the call naming the wavelet.
+#include <array>
+
+#include "engine.hpp"
+
+namespace vorl::lwt {
+
+template <class T> struct LiftingOpGroup {
+  using Row = std::array<LiftingFn<T>, WAVELET_COUNT>;
+  Row adjoint_forward;
+  Row adjoint_inverse;
+  Row forward;
+  Row inverse;
+
+  constexpr const Row& operator[](LiftingOp op) const {
+    switch (op) {
+      case LiftingOp::Forward: return forward;
+      case LiftingOp::Inverse: return inverse;
+      case LiftingOp::AdjointForward: return adjoint_forward;
+      case LiftingOp::AdjointInverse: break;
+    }
+    return adjoint_inverse;
+  }
+};
+
+struct LiftingOpTable {
+  LiftingOpGroup<float> float32;
+  LiftingOpGroup<double> float64;
+  LiftingOpGroup<c64> complex64;
+  LiftingOpGroup<c128> complex128;
+
+  template <class T> constexpr const LiftingOpGroup<T>& get() const {
+    if constexpr (std::is_same_v<T, float>) return float32;
+    else if constexpr (std::is_same_v<T, double>) return float64;
+    else if constexpr (std::is_same_v<T, c64>) return complex64;
+    else return complex128;
+  }
+};
+
+extern const LiftingOpTable LIFTING_OP_TABLE;
+
+// The entry behind one slot.
+template <class W, LiftingOp Op, class T>
+void lifting_entry(std::span<T> s, std::span<T> d, const boundarys::BoundaryCondition& bc) {
+  lifting_dispatch<W, Op, T>(simd::ARCH.level(), s, d, bc);
+}
+
+}  // namespace vorl::lwt
