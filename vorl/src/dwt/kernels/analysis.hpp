@@ -1,0 +1,114 @@
+#pragma once
+// dwt_forward: the non-periodic analysis, under a boundary condition or
+// under zero extension.  Outputs whose window lies inside the lane go to the
+// vector engine; the few at either end read the extended lane term by term,
+// in the same order, so no output depends on where it was computed.
+#include <algorithm>
+#include <cstring>
+
+#include "dwt/kernels.hpp"
+#include "dwt/kernels/common.hpp"
+
+namespace vorl::dwt::detail {
+
+// The lane extended past its ends, evaluated directly.  false: the term is
+// skipped (zero extension).
+template <class R, int C> struct Extended {
+  const R* x;
+  std::size_t n;
+
+  R at(std::uint64_t i, int ch) const { return x[C * i + ch]; }
+
+  bool value(const ZeroExtension&, std::int64_t, int, R&) const { return false; }
+
+  bool value(const boundarys::BoundaryCondition& bc, std::int64_t i, int ch, R& out) const {
+    using BC = boundarys::BoundaryCondition;
+    if (bc == BC::Zero) return false;
+    if (bc == BC::Smooth) {
+      // Linear extrapolation from the two end samples: the difference, its
+      // product with the distance, then the sum.
+      if (n == 1) {
+        out = at(0, ch);
+      } else if (i < 0) {
+        out = at(0, ch) + (at(1, ch) - at(0, ch)) * static_cast<R>(i);
+      } else {
+        const auto sn = static_cast<std::int64_t>(n);
+        out = at(n - 1, ch) + (at(n - 1, ch) - at(n - 2, ch)) * static_cast<R>(i - sn + 1);
+      }
+      return true;
+    }
+    // The shared rules give the samples and weights; their weighted sum is
+    // taken in list order, the first term not added to anything.
+    const auto parts = boundarys::get_parts<R>(bc, n, i);
+    bool first = true;
+    for (const auto& part : parts) {
+      const R term = part.weight ? *part.weight * at(part.index, ch) : at(part.index, ch);
+      out = first ? term : out + term;
+      first = false;
+    }
+    return !first;
+  }
+};
+
+template <class T, std::size_t W, class Extension>
+void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
+              std::span<T> d, const Extension& ext, std::source_location caller) {
+  check_nonperiodic(s.size(), d.size(), x.size(), W, caller);
+  using R = Real<T>;
+  constexpr int C = channels<T>;
+  constexpr std::size_t c = phase(W), lead = W / 2 - c;
+  const std::size_t n = x.size(), count = s.size();
+  R* sr = components(s);
+  R* dr = components(d);
+  if (n == 0) {
+    std::memset(static_cast<void*>(sr), 0, count * sizeof(T));
+    std::memset(static_cast<void*>(dr), 0, count * sizeof(T));
+    return;
+  }
+  const auto taps = window_order<R>(lo, hi);
+  const Extended<R, C> lane{components(x), n};
+  const auto edge = [&](std::size_t k) {
+    const auto first = static_cast<std::int64_t>(2 * k + c) - static_cast<std::int64_t>(W - 1);
+    for (int ch = 0; ch < C; ++ch) {
+      R as = 0, ad = 0;
+      for (std::size_t j = 0; j < W; ++j) {
+        const std::int64_t i = first + static_cast<std::int64_t>(j);
+        R v;
+        if (i >= 0 && i < static_cast<std::int64_t>(n)) {
+          v = lane.at(static_cast<std::uint64_t>(i), ch);
+        } else if (!lane.value(ext, i, ch, v)) {
+          continue;
+        }
+        as = as + taps.lo[j] * v;
+        ad = ad + taps.hi[j] * v;
+      }
+      sr[C * k + ch] = as;
+      dr[C * k + ch] = ad;
+    }
+  };
+  // Outputs lead ... inner - 1 read positions 2k + c - W + 1 ... 2k + c, all inside.
+  const std::size_t inner = std::max(lead, (n + 1 - c) / 2);
+  for (std::size_t k = 0; k < lead; ++k) edge(k);
+  engine::analysis<R, C, W>(taps, lane.x + C * (1 - c), sr + C * lead, dr + C * lead,
+                            inner - lead);
+  for (std::size_t k = inner; k < count; ++k) edge(k);
+}
+
+}  // namespace vorl::dwt::detail
+
+namespace vorl::dwt {
+
+template <class T, std::size_t W>
+void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
+                 std::span<T> d, const boundarys::BoundaryCondition& bc,
+                 std::source_location caller) {
+  detail::analysis<T, W>(lo, hi, x, s, d, bc, caller);
+}
+
+template <class T, std::size_t W>
+void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
+                 std::span<T> d, const ZeroExtension& zero, std::source_location caller) {
+  detail::analysis<T, W>(lo, hi, x, s, d, zero, caller);
+}
+
+}  // namespace vorl::dwt

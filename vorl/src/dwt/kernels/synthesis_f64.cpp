@@ -1,0 +1,5 @@
+#include "dwt/kernels/instances.hpp"
+
+namespace vorl::dwt {
+VORL_DWT_WIDTHS(VORL_DWT_SYNTHESIS_INSTANCE, double)
+}  // namespace vorl::dwt
