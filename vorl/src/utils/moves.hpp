@@ -1,0 +1,400 @@
+#pragma once
+// The data moves of every lane job of both transform families.  A job is
+// gather -> one-level operation -> scatter on a pool stretch's scratch:
+//
+//   gather        reads                            fills
+//   CopyHead      lane[0, n)                       signal            (discrete analysis)
+//   Deinterleave  lane[0, n)                       first = evens, second = odds (lifting analysis)
+//   Unstack       lane head and tail               first, second     (both synthesis directions)
+//
+//   scatter       reads                            writes the whole lane as
+//   Stack         first, second                    [first | zeros | second]   (both analysis directions)
+//   Interleave    first = evens, second = odds     evens and odds alternately (lifting synthesis)
+//   CopyPad       signal                           [signal | zeros]           (discrete synthesis)
+//
+// Each move has a lane form (one StridedSlice) and a chunk form (N lanes of
+// one ChunkStridedSlice).  A chunk is moved lane by lane when its stride is 1
+// (block copies), else row by row: with adjacent lanes a row is one 32-byte
+// run, otherwise N separate elements.  Every layout gives the same result.
+// Lengths come from the scratch buffers; each move checks them against the
+// lane before it touches memory.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string>
+
+#include "iter/chunk_strided_slice/chunk.hpp"
+#include "iter/prefetch.hpp"
+#include "iter/scratch.hpp"
+#include "iter/strided_slice.hpp"
+#include "utils/messages.hpp"
+#include "utils/stack.hpp"
+
+namespace vorl::utils {
+
+using iter::AlignedBuffer;
+using iter::ChunkBuffers;
+using iter::StridedSlice;
+using iter::chunk_strided_slice::ChunkStridedSlice;
+
+// --- Scratch parts by role ------------------------------------------------------
+
+template <class T> AlignedBuffer<T>& first_part(iter::LiftingLaneScratch<T>& s) { return s.evens; }
+template <class T> AlignedBuffer<T>& second_part(iter::LiftingLaneScratch<T>& s) { return s.odds; }
+template <class T> ChunkBuffers<T>& first_part(iter::LiftingChunkScratch<T>& s) { return s.evens; }
+template <class T> ChunkBuffers<T>& second_part(iter::LiftingChunkScratch<T>& s) { return s.odds; }
+template <class T> AlignedBuffer<T>& signal_part(iter::DiscreteLaneScratch<T>& s) { return s.signal; }
+template <class T> AlignedBuffer<T>& first_part(iter::DiscreteLaneScratch<T>& s) { return s.first; }
+template <class T> AlignedBuffer<T>& second_part(iter::DiscreteLaneScratch<T>& s) { return s.second; }
+template <class T> ChunkBuffers<T>& signal_part(iter::DiscreteChunkScratch<T>& s) { return s.signal; }
+template <class T> ChunkBuffers<T>& first_part(iter::DiscreteChunkScratch<T>& s) { return s.first; }
+template <class T> ChunkBuffers<T>& second_part(iter::DiscreteChunkScratch<T>& s) { return s.second; }
+
+namespace detail {
+
+// Element k of row i of a chunk whose stride is not 1.
+template <class E, std::size_t N, bool Adjacent> struct RowsAt {
+  E* data;
+  const std::int64_t* offsets;
+  std::int64_t stride;
+
+  E& operator()(std::size_t k, std::uint64_t i) const {
+    const std::int64_t row = static_cast<std::int64_t>(i) * stride;
+    if constexpr (Adjacent) return data[offsets[0] + row + static_cast<std::int64_t>(k)];
+    else return data[offsets[k] + row];
+  }
+  void prefetch(std::uint64_t i) const {
+    iter::prefetch_row_ahead(&(*this)(0, i), stride);
+    if constexpr (!Adjacent) iter::prefetch_row_ahead(&(*this)(N - 1, i), stride);
+  }
+};
+
+// Calls f with the row access that fits the chunk's lane offsets.
+template <class E, std::size_t N, class F> void with_rows(const ChunkStridedSlice<E, N>& c, F&& f) {
+  if (c.lanes_adjacent()) f(RowsAt<E, N, true>{c.data, c.offsets.data(), c.stride});
+  else f(RowsAt<E, N, false>{c.data, c.offsets.data(), c.stride});
+}
+
+template <class E, std::size_t N> std::span<E> lane_run(const ChunkStridedSlice<E, N>& c, std::size_t k) {
+  return {c.data + c.offsets[k], c.length};
+}
+
+template <class B, std::size_t N>
+void check_equal_lengths(const std::array<B, N>& bufs, std::uint64_t len, const char* condition,
+                         std::source_location where) {
+  for (const auto& b : bufs)
+    if (b.size() != len) assertion_failed(condition, where);
+}
+
+// Positions [from, from + count) of a lane into out / from in.
+template <class T>
+void read_run(StridedSlice<const T> src, std::uint64_t from, std::uint64_t count, T* out) {
+  if (src.stride == 1) {
+    std::copy_n(src.ptr + from, count, out);
+    return;
+  }
+  for (std::uint64_t j = 0; j < count; ++j) {
+    iter::prefetch_row_ahead(&src[from + j], src.stride);
+    out[j] = src[from + j];
+  }
+}
+template <class T>
+void write_run(StridedSlice<T> dst, std::uint64_t from, std::uint64_t count, const T* in) {
+  if (dst.stride == 1) {
+    std::copy_n(in, count, dst.ptr + from);
+    return;
+  }
+  for (std::uint64_t j = 0; j < count; ++j) {
+    iter::prefetch_row_ahead(&dst[from + j], dst.stride);
+    dst[from + j] = in[j];
+  }
+}
+template <class T> void zero_run(StridedSlice<T> dst, std::uint64_t from, std::uint64_t count) {
+  if (dst.stride == 1) {
+    std::fill_n(dst.ptr + from, count, T{});
+    return;
+  }
+  for (std::uint64_t j = 0; j < count; ++j) dst[from + j] = T{};
+}
+
+// evens[i] = lane[2i], odds[i] = lane[2i+1]; an odd lane's last sample is
+// the last even.  ne + no is the lane length.
+template <class T>
+void deinterleave(StridedSlice<const T> src, T* evens, std::uint64_t ne, T* odds, std::uint64_t no) {
+  if (src.stride == 1) {
+    const T* p = src.ptr;
+    for (std::uint64_t i = 0; i < no; ++i) {
+      evens[i] = p[2 * i];
+      odds[i] = p[2 * i + 1];
+    }
+  } else {
+    for (std::uint64_t i = 0; i < no; ++i) {
+      iter::prefetch_row_ahead(&src[2 * i], 2 * src.stride);
+      evens[i] = src[2 * i];
+      odds[i] = src[2 * i + 1];
+    }
+  }
+  if (ne > no) evens[ne - 1] = src[2 * no];
+}
+
+// The inverse placement.
+template <class T>
+void interleave(StridedSlice<T> dst, const T* evens, std::uint64_t ne, const T* odds, std::uint64_t no) {
+  if (dst.stride == 1) {
+    T* p = dst.ptr;
+    for (std::uint64_t i = 0; i < no; ++i) {
+      p[2 * i] = evens[i];
+      p[2 * i + 1] = odds[i];
+    }
+  } else {
+    for (std::uint64_t i = 0; i < no; ++i) {
+      iter::prefetch_row_ahead(&dst[2 * i], 2 * dst.stride);
+      dst[2 * i] = evens[i];
+      dst[2 * i + 1] = odds[i];
+    }
+  }
+  if (ne > no) dst[2 * no] = evens[ne - 1];
+}
+
+}  // namespace detail
+
+// --- Gathers --------------------------------------------------------------------
+
+// signal := lane[0, n), n the signal buffers' length.
+struct CopyHead {
+  template <class T, class S> static void lane(StridedSlice<const T> src, S& s) {
+    src.copy_into(signal_part(s).span());
+  }
+  template <class T, std::size_t N, class S>
+  static void chunk(const ChunkStridedSlice<const T, N>& src, S& s) {
+    auto& sink = signal_part(s);
+    const std::uint64_t no = sink[0].size();
+    const auto here = std::source_location::current();
+    if (no > src.length) iter::detail::slice_too_long(no, src.length, here);
+    detail::check_equal_lengths(sink, no, "sink.iter().all(|v| v.len() == no)", here);
+    src.copy_into(sink);
+  }
+};
+
+// evens := lane[0], lane[2], ...; odds := lane[1], lane[3], ...
+struct Deinterleave {
+  template <class T, class S> static void lane(StridedSlice<const T> src, S& s) {
+    auto& evens = first_part(s);
+    auto& odds = second_part(s);
+    const std::uint64_t n = src.len;
+    const auto here = std::source_location::current();
+    if (odds.size() != n / 2)
+      equality_failed(n / 2, odds.size(),
+                      "incorrect odd length, " + std::to_string(odds.size()) + ", for slice deinterleave",
+                      here);
+    if (evens.size() != n / 2 + n % 2)
+      equality_failed(n / 2 + n % 2, evens.size(),
+                      "incorrect even length, " + std::to_string(evens.size()) + ", for slice deinterleave",
+                      here);
+    detail::deinterleave(src, evens.data(), evens.size(), odds.data(), odds.size());
+  }
+  template <class T, std::size_t N, class S>
+  static void chunk(const ChunkStridedSlice<const T, N>& src, S& s) {
+    auto& evens = first_part(s);
+    auto& odds = second_part(s);
+    const std::uint64_t n = src.length, no = n / 2, ne = n - no;
+    const auto here = std::source_location::current();
+    detail::check_equal_lengths(evens, ne, "evens.iter().all(|v| v.len() == ne)", here);
+    detail::check_equal_lengths(odds, no, "odds.iter().all(|v| v.len() == no)", here);
+    if (src.stride == 1) {
+      for (std::size_t k = 0; k < N; ++k)
+        detail::deinterleave(src.lane(k), evens[k].data(), ne, odds[k].data(), no);
+      return;
+    }
+    detail::with_rows(src, [&](const auto& rows) {
+      for (std::uint64_t i = 0; i < no; ++i) {
+        rows.prefetch(2 * i);
+        rows.prefetch(2 * i + 1);
+        for (std::size_t k = 0; k < N; ++k) evens[k][i] = rows(k, 2 * i);
+        for (std::size_t k = 0; k < N; ++k) odds[k][i] = rows(k, 2 * i + 1);
+      }
+      if (ne > no)
+        for (std::size_t k = 0; k < N; ++k) evens[k][ne - 1] = rows(k, n - 1);
+    });
+  }
+};
+
+// first := lane[0, nf), second := lane[len - ns, len); the positions between
+// are not read.
+struct Unstack {
+  template <class T, class S> static void lane(StridedSlice<const T> src, S& s) {
+    auto& first = first_part(s);
+    auto& second = second_part(s);
+    const std::uint64_t nf = first.size(), ns = second.size(), len = src.len;
+    if (nf + ns > len) invalid_stack_lengths(nf, ns, len, std::source_location::current());
+    detail::read_run(src, 0, nf, first.data());
+    detail::read_run(src, len - ns, ns, second.data());
+  }
+  template <class T, std::size_t N, class S>
+  static void chunk(const ChunkStridedSlice<const T, N>& src, S& s) {
+    auto& first = first_part(s);
+    auto& second = second_part(s);
+    const std::uint64_t nf = first[0].size(), ns = second[0].size(), len = src.length;
+    const auto here = std::source_location::current();
+    if (nf + ns > len) invalid_stack_lengths(nf, ns, len, here);
+    detail::check_equal_lengths(first, nf, "first.iter().all(|v| v.len() == nf)", here);
+    detail::check_equal_lengths(second, ns, "second.iter().all(|v| v.len() == ns)", here);
+    if (src.stride == 1) {
+      std::array<std::span<const T>, N> lanes;
+      for (std::size_t k = 0; k < N; ++k) lanes[k] = detail::lane_run(src, k);
+      unstack_slices(first, lanes, second);
+      return;
+    }
+    detail::with_rows(src, [&](const auto& rows) {
+      for (std::uint64_t i = 0; i < nf; ++i) {
+        rows.prefetch(i);
+        for (std::size_t k = 0; k < N; ++k) first[k][i] = rows(k, i);
+      }
+      for (std::uint64_t j = 0; j < ns; ++j) {
+        rows.prefetch(len - ns + j);
+        for (std::size_t k = 0; k < N; ++k) second[k][j] = rows(k, len - ns + j);
+      }
+    });
+  }
+};
+
+// --- Scatters -------------------------------------------------------------------
+
+// lane := [first | zeros | second], every position written once, in order.
+struct Stack {
+  template <class T, class S> static void lane(StridedSlice<T> dst, S& s) {
+    auto& first = first_part(s);
+    auto& second = second_part(s);
+    const std::uint64_t nf = first.size(), ns = second.size(), m = dst.len;
+    if (nf + ns > m) invalid_stack_lengths(nf, ns, m, std::source_location::current());
+    detail::write_run(dst, 0, nf, first.data());
+    detail::zero_run(dst, nf, m - nf - ns);
+    detail::write_run(dst, m - ns, ns, second.data());
+  }
+  template <class T, std::size_t N, class S>
+  static void chunk(const ChunkStridedSlice<T, N>& dst, S& s) {
+    auto& first = first_part(s);
+    auto& second = second_part(s);
+    const std::uint64_t nf = first[0].size(), ns = second[0].size(), m = dst.length;
+    const auto here = std::source_location::current();
+    detail::check_equal_lengths(first, nf, "first.iter().all(|v| v.len() == nf)", here);
+    detail::check_equal_lengths(second, ns, "second.iter().all(|v| v.len() == ns)", here);
+    if (nf + ns > m) invalid_stack_lengths(nf, ns, m, here);
+    if (dst.stride == 1) {
+      std::array<std::span<T>, N> lanes;
+      for (std::size_t k = 0; k < N; ++k) lanes[k] = detail::lane_run(dst, k);
+      stack_slices(first, lanes, second);
+      return;
+    }
+    detail::with_rows(dst, [&](const auto& rows) {
+      std::uint64_t i = 0;
+      for (; i < nf; ++i) {
+        rows.prefetch(i);
+        for (std::size_t k = 0; k < N; ++k) rows(k, i) = first[k][i];
+      }
+      for (; i < m - ns; ++i) {
+        rows.prefetch(i);
+        for (std::size_t k = 0; k < N; ++k) rows(k, i) = T{};
+      }
+      for (std::uint64_t j = 0; j < ns; ++i, ++j) {
+        rows.prefetch(i);
+        for (std::size_t k = 0; k < N; ++k) rows(k, i) = second[k][j];
+      }
+    });
+  }
+};
+
+// lane[2i] := evens[i], lane[2i+1] := odds[i]; an odd lane's last position
+// takes the last even.
+struct Interleave {
+  template <class T, class S> static void lane(StridedSlice<T> dst, S& s) {
+    auto& evens = first_part(s);
+    auto& odds = second_part(s);
+    const std::uint64_t n = dst.len;
+    const auto here = std::source_location::current();
+    if (odds.size() != n / 2) equality_failed(n / 2, odds.size(), "", here);
+    if (evens.size() != n / 2 + n % 2) equality_failed(n / 2 + n % 2, evens.size(), "", here);
+    detail::interleave(dst, evens.data(), evens.size(), odds.data(), odds.size());
+  }
+  template <class T, std::size_t N, class S>
+  static void chunk(const ChunkStridedSlice<T, N>& dst, S& s) {
+    auto& evens = first_part(s);
+    auto& odds = second_part(s);
+    const std::uint64_t n = dst.length, no = n / 2, ne = n - no;
+    const auto here = std::source_location::current();
+    detail::check_equal_lengths(evens, ne, "evens.iter().all(|v| v.len() == ne)", here);
+    detail::check_equal_lengths(odds, no, "odds.iter().all(|v| v.len() == no)", here);
+    if (dst.stride == 1) {
+      for (std::size_t k = 0; k < N; ++k)
+        detail::interleave(dst.lane(k), evens[k].data(), ne, odds[k].data(), no);
+      return;
+    }
+    detail::with_rows(dst, [&](const auto& rows) {
+      for (std::uint64_t i = 0; i < no; ++i) {
+        rows.prefetch(2 * i);
+        rows.prefetch(2 * i + 1);
+        for (std::size_t k = 0; k < N; ++k) rows(k, 2 * i) = evens[k][i];
+        for (std::size_t k = 0; k < N; ++k) rows(k, 2 * i + 1) = odds[k][i];
+      }
+      if (ne > no)
+        for (std::size_t k = 0; k < N; ++k) rows(k, n - 1) = evens[k][ne - 1];
+    });
+  }
+};
+
+// lane := [signal | zeros].
+struct CopyPad {
+  template <class T, class S> static void lane(StridedSlice<T> dst, S& s) {
+    dst.copy_from(std::span<const T>(signal_part(s).span()));
+  }
+  template <class T, std::size_t N, class S>
+  static void chunk(const ChunkStridedSlice<T, N>& dst, S& s) {
+    const auto& source = signal_part(s);
+    const std::uint64_t no = source[0].size();
+    const auto here = std::source_location::current();
+    if (no > dst.length) iter::detail::slice_too_long(no, dst.length, here);
+    detail::check_equal_lengths(source, no, "source.iter().all(|v| v.len() == no)", here);
+    dst.copy_from(source);
+  }
+};
+
+// --- Jobs -----------------------------------------------------------------------
+
+// One lane job in its four call forms: an in-place lane, an (input lane,
+// output lane) pair of a first pass, an in-place chunk and a chunk pair.
+// `op` applies the call's one-level operation to the scratch: op(s) for a
+// lane scratch, op(s, k) for lane k of a chunk scratch.  A chunk is gathered
+// whole before the first operation and scattered after the last, so in-place
+// chunks never read what they have written.
+template <class Gather, class Scatter> struct Movement {
+  template <class Op, class S, class T>
+  void operator()(const Op& op, S& s, StridedSlice<T> lane) const {
+    Gather::lane(lane.as_const(), s);
+    op(s);
+    Scatter::lane(lane, s);
+  }
+  template <class Op, class S, class T>
+  void operator()(const Op& op, S& s, StridedSlice<const T> in, StridedSlice<T> out) const {
+    Gather::lane(in, s);
+    op(s);
+    Scatter::lane(out, s);
+  }
+  template <class Op, class S, class T, std::size_t N>
+  void operator()(const Op& op, S& s, const ChunkStridedSlice<T, N>& chunk) const {
+    Gather::chunk(chunk.as_const(), s);
+    for (std::size_t k = 0; k < N; ++k) op(s, k);
+    Scatter::chunk(chunk, s);
+  }
+  template <class Op, class S, class T, std::size_t N>
+  void operator()(const Op& op, S& s, const ChunkStridedSlice<const T, N>& in,
+                  const ChunkStridedSlice<T, N>& out) const {
+    Gather::chunk(in, s);
+    for (std::size_t k = 0; k < N; ++k) op(s, k);
+    Scatter::chunk(out, s);
+  }
+};
+
+}  // namespace vorl::utils
