@@ -245,6 +245,31 @@ void expect_lifting_properties(Orthogonal orthogonal, std::size_t max_len = 40,
   });
 }
 
+// The matrix of operation op of W on [s; d] for halves (ns, nd), f64, built
+// column by column from unit vectors: m[row][column].
+template <class W>
+std::vector<std::vector<double>> lifting_matrix(LiftingOp op, SimdLevel path, std::size_t ns,
+                                                std::size_t nd, BoundaryCondition bc) {
+  const std::size_t n = ns + nd;
+  std::vector<std::vector<double>> m(n, std::vector<double>(n));
+  for (std::size_t col = 0; col < n; ++col) {
+    std::vector<double> s(ns), d(nd);
+    (col < ns ? s[col] : d[col - ns]) = 1;
+    apply_op<W>(op, path, s, d, bc);
+    for (std::size_t row = 0; row < n; ++row) m[row][col] = row < ns ? s[row] : d[row - ns];
+  }
+  return m;
+}
+
+// Largest |A[i][j] - B[j][i]|.
+inline double transpose_mismatch(const std::vector<std::vector<double>>& a,
+                                 const std::vector<std::vector<double>>& b) {
+  double worst = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < a.size(); ++j) worst = std::max(worst, std::abs(a[i][j] - b[j][i]));
+  return worst;
+}
+
 // ---- A plain model of forward and inverse ---------------------------------
 
 // Conditions whose extension value is one sample, possibly negated, so that

@@ -300,6 +300,27 @@ TEST(LiftingDaubechies2, PeriodicConstantLane) {
   }
 }
 
+// The adjoints are the transposes of the operations' matrices, short halves
+// included; Daubechies1's products are exact, so its matrices match exactly.
+template <class W> void expect_transposed_matrices(double tolerance) {
+  for (const SimdLevel path : lifting_paths())
+    for (const B bc : ALL_BOUNDARY_CONDITIONS)
+      for (std::size_t n = 0; n <= 9; ++n)
+        for (const auto& [op, adj] : {std::pair{LiftingOp::Forward, LiftingOp::AdjointForward},
+                                      std::pair{LiftingOp::Inverse, LiftingOp::AdjointInverse}}) {
+          const auto m = lifting_matrix<W>(op, path, (n + 1) / 2, n / 2, bc);
+          const auto a = lifting_matrix<W>(adj, path, (n + 1) / 2, n / 2, bc);
+          EXPECT_LE(transpose_mismatch(m, a), tolerance)
+              << op_name(adj) << ' ' << bc_name(bc) << ' ' << path_name(path) << " n=" << n;
+        }
+}
+
+TEST(LiftingDaubechies1to3, AdjointMatricesAreTransposes) {
+  expect_transposed_matrices<Daubechies1>(0);
+  expect_transposed_matrices<Daubechies2>(1e-14);
+  expect_transposed_matrices<Daubechies3>(1e-14);
+}
+
 TEST(LiftingDaubechies1, Properties) { expect_lifting_properties<Daubechies1>(Orthogonal::Yes); }
 TEST(LiftingDaubechies2, Properties) { expect_lifting_properties<Daubechies2>(Orthogonal::Yes); }
 TEST(LiftingDaubechies3, Properties) { expect_lifting_properties<Daubechies3>(Orthogonal::Yes); }

@@ -3,7 +3,7 @@
 // the caller's array is never written.
 #include <memory>
 
-#include "iter/copy.hpp"
+#include "iter/copy_over.hpp"
 #include "ndarray.hpp"
 
 namespace vorl::py {
@@ -14,7 +14,7 @@ template <class T> struct Workspace {
     view = NdView<T>{storage_.get(), source.shape, c_strides(source.shape)};
   }
   // Copies x in, on the worker pool; run detached.
-  void fill() { iter::copy_all(source_, view); }
+  void fill() { iter::parallel::copy_over(source_, view, source_.shape); }
 
   NdView<T> view;
 

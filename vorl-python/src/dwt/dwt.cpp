@@ -98,38 +98,28 @@ template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a)
   return out.release().release();
 }
 
+constexpr const char* DISCRETE_NAMES[] = {"dwt", "idwt", "dwt_adj", "idwt_adj"};
+
+// The Python function itself, in the fast-call convention.
 template <Discrete which>
-PyObject* discrete_function(const char* name, PyObject* const* args, Py_ssize_t nargsf,
+PyObject* discrete_function(PyObject*, PyObject* const* args, Py_ssize_t nargsf,
                             PyObject* kwnames) {
   constexpr bool contracting = which == Discrete::Idwt || which == Discrete::DwtAdj;
   return guarded<PyObject*>(nullptr, [&] {
-    TransformArgs a = convert_transform_args(name, contracting ? Form::B : Form::A, args, nargsf, kwnames);
+    TransformArgs a = convert_transform_args(DISCRETE_NAMES[static_cast<int>(which)], contracting ? Form::B : Form::A, args, nargsf, kwnames);
     return with_element_type(a.x.dtype(), [&]<class T>() {
       return contracting ? contracting_entry<T>(which, a) : expanding_entry<T>(which, a);
     });
   });
 }
 
-PyObject* dwt(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return discrete_function<Discrete::Dwt>("dwt", args, n, kw);
-}
-PyObject* idwt(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return discrete_function<Discrete::Idwt>("idwt", args, n, kw);
-}
-PyObject* dwt_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return discrete_function<Discrete::DwtAdj>("dwt_adj", args, n, kw);
-}
-PyObject* idwt_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return discrete_function<Discrete::IdwtAdj>("idwt_adj", args, n, kw);
-}
-
 }  // namespace
 
 const FunctionEntry DWT_FUNCTIONS[4] = {
-    {"dwt", dwt, DWT_DOC},
-    {"idwt", idwt, IDWT_DOC},
-    {"dwt_adj", dwt_adj, DWT_ADJ_DOC},
-    {"idwt_adj", idwt_adj, IDWT_ADJ_DOC},
+    {"dwt", discrete_function<Discrete::Dwt>, DWT_DOC},
+    {"idwt", discrete_function<Discrete::Idwt>, IDWT_DOC},
+    {"dwt_adj", discrete_function<Discrete::DwtAdj>, DWT_ADJ_DOC},
+    {"idwt_adj", discrete_function<Discrete::IdwtAdj>, IDWT_ADJ_DOC},
 };
 
 }  // namespace vorl::py

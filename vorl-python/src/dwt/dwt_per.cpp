@@ -33,11 +33,14 @@ void run_dwt_per_detached(Periodic which, std::uint8_t wavelet, const NdView<con
   }
 }
 
+constexpr const char* PERIODIC_NAMES[] = {"dwt_per", "idwt_per", "dwt_per_adj", "idwt_per_adj"};
+
+// The Python function itself, in the fast-call convention.
 template <Periodic which>
-PyObject* periodic_function(const char* name, PyObject* const* args, Py_ssize_t nargsf,
+PyObject* periodic_function(PyObject*, PyObject* const* args, Py_ssize_t nargsf,
                             PyObject* kwnames) {
   return guarded<PyObject*>(nullptr, [&] {
-    TransformArgs a = convert_transform_args(name, Form::C, args, nargsf, kwnames);
+    TransformArgs a = convert_transform_args(PERIODIC_NAMES[static_cast<int>(which)], Form::C, args, nargsf, kwnames);
     return with_element_type(a.x.dtype(), [&]<class T>() {
       return same_shape_entry<T>(a, [&](const NdView<const T>& in, const NdView<T>& out,
                                         const std::vector<std::uint64_t>& axes) {
@@ -47,26 +50,13 @@ PyObject* periodic_function(const char* name, PyObject* const* args, Py_ssize_t 
   });
 }
 
-PyObject* dwt_per(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return periodic_function<Periodic::DwtPer>("dwt_per", args, n, kw);
-}
-PyObject* idwt_per(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return periodic_function<Periodic::IdwtPer>("idwt_per", args, n, kw);
-}
-PyObject* dwt_per_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return periodic_function<Periodic::DwtPerAdj>("dwt_per_adj", args, n, kw);
-}
-PyObject* idwt_per_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return periodic_function<Periodic::IdwtPerAdj>("idwt_per_adj", args, n, kw);
-}
-
 }  // namespace
 
 const FunctionEntry DWT_PER_FUNCTIONS[4] = {
-    {"dwt_per", dwt_per, DWT_PER_DOC},
-    {"idwt_per", idwt_per, IDWT_PER_DOC},
-    {"dwt_per_adj", dwt_per_adj, DWT_PER_ADJ_DOC},
-    {"idwt_per_adj", idwt_per_adj, IDWT_PER_ADJ_DOC},
+    {"dwt_per", periodic_function<Periodic::DwtPer>, DWT_PER_DOC},
+    {"idwt_per", periodic_function<Periodic::IdwtPer>, IDWT_PER_DOC},
+    {"dwt_per_adj", periodic_function<Periodic::DwtPerAdj>, DWT_PER_ADJ_DOC},
+    {"idwt_per_adj", periodic_function<Periodic::IdwtPerAdj>, IDWT_PER_ADJ_DOC},
 };
 
 }  // namespace vorl::py

@@ -37,11 +37,14 @@ void run_lwt_detached(Lifting which, std::uint8_t bc, std::uint8_t wavelet, cons
   }
 }
 
+constexpr const char* LIFTING_NAMES[] = {"lwt", "ilwt", "lwt_adj", "ilwt_adj"};
+
+// The Python function itself, in the fast-call convention.
 template <Lifting which>
-PyObject* lifting_function(const char* name, PyObject* const* args, Py_ssize_t nargsf,
+PyObject* lifting_function(PyObject*, PyObject* const* args, Py_ssize_t nargsf,
                            PyObject* kwnames) {
   return guarded<PyObject*>(nullptr, [&] {
-    TransformArgs a = convert_transform_args(name, Form::A, args, nargsf, kwnames);
+    TransformArgs a = convert_transform_args(LIFTING_NAMES[static_cast<int>(which)], Form::A, args, nargsf, kwnames);
     return with_element_type(a.x.dtype(), [&]<class T>() {
       return same_shape_entry<T>(a, [&](const NdView<const T>& in, const NdView<T>& out,
                                         const std::vector<std::uint64_t>& axes) {
@@ -51,26 +54,13 @@ PyObject* lifting_function(const char* name, PyObject* const* args, Py_ssize_t n
   });
 }
 
-PyObject* lwt(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return lifting_function<Lifting::Lwt>("lwt", args, n, kw);
-}
-PyObject* ilwt(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return lifting_function<Lifting::Ilwt>("ilwt", args, n, kw);
-}
-PyObject* lwt_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return lifting_function<Lifting::LwtAdj>("lwt_adj", args, n, kw);
-}
-PyObject* ilwt_adj(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* kw) {
-  return lifting_function<Lifting::IlwtAdj>("ilwt_adj", args, n, kw);
-}
-
 }  // namespace
 
 const FunctionEntry LIFTING_FUNCTIONS[4] = {
-    {"lwt", lwt, LWT_DOC},
-    {"ilwt", ilwt, ILWT_DOC},
-    {"lwt_adj", lwt_adj, LWT_ADJ_DOC},
-    {"ilwt_adj", ilwt_adj, ILWT_ADJ_DOC},
+    {"lwt", lifting_function<Lifting::Lwt>, LWT_DOC},
+    {"ilwt", lifting_function<Lifting::Ilwt>, ILWT_DOC},
+    {"lwt_adj", lifting_function<Lifting::LwtAdj>, LWT_ADJ_DOC},
+    {"ilwt_adj", lifting_function<Lifting::IlwtAdj>, ILWT_ADJ_DOC},
 };
 
 }  // namespace vorl::py

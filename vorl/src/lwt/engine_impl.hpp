@@ -74,14 +74,10 @@ template <class R> struct Halves {
   std::size_t ns;
   R* d;
   std::size_t nd;
-
-  R* ptr(Half h) const { return h == Half::S ? s : d; }
-  std::size_t len(Half h) const { return h == Half::S ? ns : nd; }
 };
 
 template <class Path> struct Engine {
-  // ---- Arithmetic of one tap (c = coefficient k of step S) ----------------
-
+  // ---- Arithmetic of one tap ----------------------------------------------
   // The tap loops run over a step's constant arrays; unrolled, they fold
   // every coefficient and offset into the code, the +-1 tests too.
 
@@ -267,10 +263,11 @@ template <class Path> struct Engine {
   static void transposed_step(const Halves<R>& h, BoundaryCondition bc) {
     using S = DirectStep<W, I, R, false>;
     using G = GatherStep<W, I, R, Negate>;
-    R* X = h.ptr(G::target);
-    const std::size_t nX = h.len(G::target);
-    const R* T = h.ptr(S::target);
-    const std::size_t nT = h.len(S::target);
+    constexpr bool s_is_target = S::target == Half::S;
+    R* X = s_is_target ? h.d : h.s;
+    const std::size_t nX = s_is_target ? h.nd : h.ns;
+    const R* T = s_is_target ? h.s : h.d;
+    const std::size_t nT = s_is_target ? h.ns : h.nd;
     for (std::int64_t p = S::off[0]; p < 0; ++p) scatter<S, C, Negate>(X, nX, T, nT, p, bc);
     step<G, C, false>(X, nX, T, nT, h.nd, bc);
     const std::int64_t last = static_cast<std::int64_t>(nT) - 1 + S::off[S::K - 1];
@@ -281,8 +278,10 @@ template <class Path> struct Engine {
   template <class W, std::size_t I, bool Negate, std::size_t C, class R>
   static void direct_step(const Halves<R>& h, BoundaryCondition bc) {
     using S = DirectStep<W, I, R, Negate>;
-    step<S, C, true>(h.ptr(S::target), h.len(S::target), h.ptr(other(S::target)),
-                     h.len(other(S::target)), h.nd, bc);
+    if constexpr (S::target == Half::S)
+      step<S, C, true>(h.s, h.ns, h.d, h.nd, h.nd, bc);
+    else
+      step<S, C, true>(h.d, h.nd, h.s, h.ns, h.nd, bc);
   }
 
   template <std::size_t C, class R> static void scale(R* x, std::size_t n, R k) {

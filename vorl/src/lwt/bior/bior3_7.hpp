@@ -1,5 +1,28 @@
 #pragma once
-// Lifting definition of Bior3_7: not written yet, so its lifting slots
-// report that the kernel is not built.
+// Lifting definition of Bior3_7.
+// Shares the first two steps of Bior3_3; only the last update is longer.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
+
+namespace vorl::lwt {
+template <> struct LiftingDefinition<vorl::bior::Bior3_7> {
+  static constexpr auto steps = std::tuple{
+      update({{bits(0xBFD5555555555555), 1}}),  // -1/3, reading d[i + 1]
+      predict({{-0.375, -1}, {-1.125, 0}}),
+      update({{bits(0xBF6F1C71C71C71C7), -3},   // -35/9216
+              {bits(0x3FA0AAAAAAAAAAAB), -2},   // 25/768
+              {bits(0xBFC18AAAAAAAAAAB), -1},   // -421/3072
+              {bits(0x3FDC71C71C71C71C), 0},    // 4/9
+              {bits(0x3FC18AAAAAAAAAAB), 1},    // 421/3072
+              {bits(0xBFA0AAAAAAAAAAAB), 2},    // -25/768
+              {bits(0x3F6F1C71C71C71C7), 3}}),  // 35/9216
+  };
+  // 2.1213203435596424 (3/sqrt(2)), 0.47140452079103173 (1/Ks rounded, one ulp above
+  // the double nearest sqrt(2)/3)
+  static constexpr ScalePair scale{bits(0x4000F876CCDF6CD9), bits(0x3FDE2B7DDDFEFA67)};
+  static constexpr std::source_location where = std::source_location::current();
+};
+}  // namespace vorl::lwt

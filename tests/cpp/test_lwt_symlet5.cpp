@@ -1,0 +1,73 @@
+// Symlet5 lifting: its worked values on both paths, the filter bank its steps
+// must reproduce (which pins the one fitted coefficient) and the generic
+// properties of a lifting definition.
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "lifting_worked_values.hpp"
+
+namespace {
+
+using namespace vorl::testing;
+using W = vorl::symlet::Symlet5;
+
+TEST(LiftingSymlet5, WorkedValues) {
+  expect_worked_table<W>({
+      {LiftingOp::Forward, Elem::F64, ALL_BCS, {1}, {}, {-0.22043274055001796}, {}},
+      {LiftingOp::Forward, Elem::F32, ALL_BCS, {1}, {}, {-0.22043274f}, {}},
+      {LiftingOp::AdjointForward, Elem::F64, ALL_BCS, {1}, {}, {-0.22043274055001796}, {}},
+      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {-4.536531177287124}, {}},
+      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {-4.536531f}, {}},
+      {LiftingOp::Inverse, Elem::C128, ALL_BCS, {V{1, 2}}, {}, {V{-4.536531177287124, -9.073062354574248}}, {}},
+      {LiftingOp::AdjointInverse, Elem::F64, ALL_BCS, {1}, {}, {-4.536531177287124}, {}},
+      {LiftingOp::AdjointInverse, Elem::F32, ALL_BCS, {1}, {}, {-4.536531f}, {}},
+      {LiftingOp::AdjointInverse, Elem::C128, ALL_BCS, {V{1, 2}}, {}, {V{-4.536531177287124, -9.073062354574248}}, {}},
+      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0}, {1}, {ANY}, {-0.22043274055001796}},
+      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
+      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
+  });
+}
+
+// Under Periodic on an even lane, forward is the sym5 analysis filter bank:
+// s[k] = sum_m lo[9 - m] x[2k + m] and d[k] = -sum_m hi[9 - m] x[2k - 8 + m].
+// Every column of the transform (an impulse at each lane position) is
+// checked against those taps, zeros included.
+TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
+  constexpr std::array<double, 10> lo = {
+      0.027333068344998768, 0.02951949092570626,  -0.039134249302313844, 0.19939753397685558,
+      0.7234076904040407,   0.633978963456792,    0.01660210576451085,   -0.17532808990805623,
+      -0.021101834024689042, 0.019538882735249827};
+  const auto hi = [&](int k) { return ((k + 1) % 2 == 0 ? 1.0 : -1.0) * lo[9 - k]; };
+  const auto tap = [](int j, int start, int n) { return ((j - start) % n + n) % n; };
+  for (const SimdLevel path : lifting_paths()) {
+    for (int n : {20, 22, 32}) {
+      const int half = n / 2;
+      for (int j = 0; j < n; ++j) {
+        std::vector<double> s(half, 0.0), d(half, 0.0);
+        (j % 2 == 0 ? s : d)[j / 2] = 1.0;
+        apply_op<W>(LiftingOp::Forward, path, s, d, B::Periodic);
+        for (int k = 0; k < half; ++k) {
+          const int ms = tap(j, 2 * k, n), md = tap(j, 2 * k - 8, n);
+          const double want_s = ms < 10 ? lo[9 - ms] : 0.0;
+          const double want_d = md < 10 ? -hi(9 - md) : 0.0;
+          EXPECT_NEAR(s[k], want_s, 4e-15) << "n " << n << " impulse " << j << " s[" << k << "]";
+          EXPECT_NEAR(d[k], want_d, 4e-15) << "n " << n << " impulse " << j << " d[" << k << "]";
+        }
+      }
+    }
+  }
+}
+
+// The steps carry intermediate values well above the data (a step-4 coefficient
+// of 6.6 and scale factors of -4.5 and -0.22), so rounding relative to the data
+// is a few times that of the short factorisations; the bounds are widened by
+// that factor and no more.
+TEST(LiftingSymlet5, Properties) {
+  expect_lifting_properties<W>(Orthogonal::Yes, 40,
+                               PropertyTolerance{.double_precision = 5e-13,
+                                                 .single_precision = 5e-4,
+                                                 .dot_single = 2e-5});
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+"""Argument handling shared by the twelve transforms: binding, conversion
+order, output checks, axis checks and the borrow registry."""
+import numpy as np
+import pytest
+
+import vorl
+from vorl import BoundaryCondition as BC, Wavelet as W
+
+AXIS_ERROR = "request axis is beyond the dimensionality of shape."
+SAME_SHAPE = ["lwt", "ilwt", "lwt_adj", "ilwt_adj", "dwt_per", "idwt_per", "dwt_per_adj",
+              "idwt_per_adj"]
+WITH_BC = ["lwt", "ilwt", "lwt_adj", "ilwt_adj", "dwt", "idwt_adj"]
+PERIODIC = ["dwt_per", "idwt_per", "dwt_per_adj", "idwt_per_adj"]
+DTYPES = [np.float32, np.float64, np.complex64, np.complex128]
+
+
+def internal_error_type():
+    try:
+        x = np.zeros(4)
+        vorl.lwt(W.Daubechies1, x, out=x)
+    except BaseException as e:  # noqa: BLE001
+        return type(e)
+    raise AssertionError("passing x as out must fail")
+
+
+PANIC = internal_error_type()
+
+
+def test_internal_error_is_not_an_exception():
+    assert issubclass(PANIC, BaseException) and not issubclass(PANIC, Exception)
+
+
+@pytest.mark.parametrize("name", SAME_SHAPE)
+@pytest.mark.parametrize("dtype", DTYPES)
+def test_output_is_new_or_given(name, dtype):
+    fn = getattr(vorl, name)
+    x = np.arange(24, dtype=dtype).reshape(4, 6)
+    y = fn(W.Daubechies2, x)
+    assert y.dtype == dtype and y.shape == x.shape and y.flags.c_contiguous
+    out = np.empty((6, 4), dtype=dtype).T  # non-contiguous, right shape
+    assert fn(W.Daubechies2, x, out=out) is out
+    np.testing.assert_array_equal(out, y)
+
+
+@pytest.mark.parametrize("name", SAME_SHAPE)
+def test_same_shape_errors(name):
+    fn = getattr(vorl, name)
+    x = np.zeros((4, 5))
+    with pytest.raises(ValueError) as e:
+        fn(W.Daubechies1, x, out=np.zeros((4, 6)))
+    assert str(e.value) == "Output shape: [4, 6], is not equal to input shape: [4, 5]"
+    with pytest.raises(ValueError) as e:
+        fn(W.Daubechies1, x, out=np.zeros(20))
+    assert str(e.value) == "Output shape: [20], is not equal to input shape: [4, 5]"
+    # The axis check comes before the shape check.
+    for axes in (2, [0, 2], -3):
+        with pytest.raises(ValueError, match=AXIS_ERROR):
+            fn(W.Daubechies1, x, axes=axes, out=np.zeros(3))
+    with pytest.raises(ValueError, match="must be the same type"):
+        fn(W.Daubechies1, x.astype(np.float32), out=np.zeros(3), axes=7)
+    with pytest.raises(ValueError, match=AXIS_ERROR):
+        fn(W.Daubechies1, np.array(1.0), axes=-1)
+
+
+@pytest.mark.parametrize("name", WITH_BC)
+def test_conversion_errors_name_the_parameter(name):
+    fn = getattr(vorl, name)
+    x = np.zeros(8)
+    cases = [
+        (lambda: fn(0, x), TypeError, "wavelet"),
+        (lambda: fn(W.Daubechies1, [1.0, 2.0]), TypeError, "x"),
+        (lambda: fn(W.Daubechies1, x.astype(np.int64)), TypeError, "x"),
+        (lambda: fn(W.Daubechies1, x.astype(np.float16)), TypeError, "x"),
+        (lambda: fn(W.Daubechies1, x, bc=None), TypeError, "bc"),
+        (lambda: fn(W.Daubechies1, x, bc=3), TypeError, "bc"),
+        (lambda: fn(W.Daubechies1, x, axes="0"), TypeError, "axes"),
+        (lambda: fn(W.Daubechies1, x, level=None), TypeError, "level"),
+        (lambda: fn(W.Daubechies1, x, level=-1), OverflowError, None),
+        (lambda: fn(W.Daubechies1, x, out=[0.0] * 8), TypeError, "out"),
+        (lambda: fn(W.Daubechies1, x, BC.Zero), TypeError, None),
+        (lambda: fn(W.Daubechies1, x, nope=1), TypeError, None),
+        (lambda: fn(W.Daubechies1), TypeError, None),
+    ]
+    for call, exc, param in cases:
+        with pytest.raises(exc) as e:
+            call()
+        if param is not None:
+            assert str(e.value).startswith(f"argument '{param}': ")
+        else:
+            assert not str(e.value).startswith("argument")
+
+
+def test_read_array_failure_lists_variants():
+    with pytest.raises(TypeError) as e:
+        vorl.lwt(W.Daubechies1, np.zeros(4, dtype=np.int64))
+    lines = str(e.value).split("\n")
+    assert lines[0] == ("argument 'x': failed to extract enum ReadArray "
+                        "('Float32 | Float64 | Complex32 | Complex64')")
+    assert [ln.split(":")[0] for ln in lines[1:]] == [
+        "- variant Float32 (Float32)", "- variant Float64 (Float64)",
+        "- variant Complex32 (Complex32)", "- variant Complex64 (Complex64)"]
+    assert "ReadArray::Complex64.0, caused by TypeError: " in lines[4]
+
+
+def test_keyword_and_default_forms_agree():
+    x = np.random.default_rng(1).standard_normal((6, 10))
+    a = vorl.lwt(W.Daubechies2, x)
+    b = vorl.lwt(wavelet=W.Daubechies2, x=x, bc=BC.Symmetric, axes=None, level=0, out=None)
+    np.testing.assert_array_equal(a, b)
+    with pytest.raises(TypeError, match="unexpected keyword argument 'bc'"):
+        vorl.dwt_per(W.Daubechies2, x, bc=BC.Zero)
+
+
+def test_form_b_out_variants():
+    c = vorl.dwt(W.Daubechies2, np.arange(8.0))
+    assert c.shape == (12,)
+    for out in [(8,), [8], np.array([8])]:
+        assert vorl.idwt(W.Daubechies2, c, out).shape == (8,)
+    y = np.zeros(8)
+    assert vorl.idwt(W.Daubechies2, c, out=y) is y
+    with pytest.raises(TypeError, match="missing 1 required positional argument: 'out'"):
+        vorl.idwt(W.Daubechies2, c)
+    with pytest.raises(TypeError) as e:
+        vorl.idwt(W.Daubechies2, c, [8, -1])
+    assert "ShapeOrOutArray ('Shape | Float32 | Float64 | Complex32 | Complex64')" in str(e.value)
+    # An empty float array is taken as the empty shape (rank 0, so axis 0 is
+    # beyond it); as an output array it would have failed the shape check.
+    with pytest.raises(ValueError, match=AXIS_ERROR):
+        vorl.idwt(W.Daubechies2, c, np.zeros(0))
+
+
+def test_discrete_shape_messages():
+    x = np.zeros(8)
+    for name in ("dwt", "idwt_adj"):
+        with pytest.raises(ValueError) as e:
+            getattr(vorl, name)(W.Daubechies2, x, out=np.zeros(10))
+        assert str(e.value) == ("Expected an output shape: [12], from transformed input shape: "
+                                "[8], got [10]")
+    for name in ("idwt", "dwt_adj"):
+        with pytest.raises(ValueError) as e:
+            getattr(vorl, name)(W.Daubechies2, np.zeros(10), [8])
+        assert str(e.value) == ("Expected an input shape: [12], from transformed output shape: "
+                                "[8], got [10]")
+    with pytest.raises(ValueError, match=AXIS_ERROR):
+        vorl.idwt(W.Daubechies2, np.zeros((12, 8)), [8])
+    with pytest.raises(ValueError) as e:
+        vorl.idwt(W.Daubechies2, np.zeros((12, 8)), [8], axes=0)
+    assert str(e.value) == ("Expected an input shape: [12], from transformed output shape: [8], "
+                            "got [12, 8]")
+    assert vorl.dwt(W.Daubechies2, x, level=3).shape == (19,)
+    assert vorl.dwt(W.Daubechies4, np.zeros((8, 100))).shape == (8, 100)
+    assert vorl.dwt(W.Daubechies2, np.zeros((8, 6)), axes=[0, 0]).shape == (12, 6)
+    assert vorl.dwt(W.Daubechies2, np.zeros((8, 6)), axes=[]).shape == (8, 6)
+    # A 0-d input passes the entry; the lane machinery then refuses it.
+    with pytest.raises(PANIC):
+        vorl.dwt(W.Daubechies2, np.array(2.0))
+
+
+def test_registry_refusals_and_release():
+    x = np.arange(16.0)
+    with pytest.raises(PANIC):
+        vorl.lwt(W.Daubechies1, x, out=x)
+    with pytest.raises(PANIC):
+        vorl.lwt(W.Daubechies1, x, out=x[::2])  # overlapping view
+    ro = np.zeros(16)
+    ro.flags.writeable = False
+    with pytest.raises(PANIC):
+        vorl.lwt(W.Daubechies1, x, out=ro)
+    with pytest.raises(PANIC):
+        vorl.lwt(W.Daubechies1, x, out=np.broadcast_to(np.zeros(1), (16,)))
+    # After every failure both arrays are free again.
+    with pytest.raises(TypeError):
+        vorl.lwt(W.Daubechies1, x, bc=None)
+    out = np.zeros(16)
+    vorl.lwt(W.Daubechies1, out, out=x)
+    vorl.lwt(W.Daubechies1, x, out=out)
+
+
+def test_inputs_are_never_written():
+    rng = np.random.default_rng(2)
+    c = vorl.dwt(W.Daubechies3, rng.standard_normal(32))
+    keep = c.copy()
+    vorl.idwt(W.Daubechies3, c, [32])
+    vorl.dwt_adj(W.Daubechies3, c, [32])
+    np.testing.assert_array_equal(c, keep)
+
+
+def test_odd_and_empty_shapes_pass_entries():
+    assert vorl.dwt_per(W.Daubechies2, np.arange(5.0)).shape == (5,)
+    assert vorl.dwt_per(W.Daubechies2, np.zeros((8, 6)), level=10).shape == (8, 6)
+    np.testing.assert_array_equal(vorl.lwt(W.Daubechies1, np.arange(4.0), axes=[]), np.arange(4.0))
