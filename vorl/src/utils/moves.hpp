@@ -13,9 +13,11 @@
 //   CopyPad       signal                           [signal | zeros]           (discrete synthesis)
 //
 // Each move has a lane form (one StridedSlice) and a chunk form (N lanes of
-// one ChunkStridedSlice).  A chunk is moved lane by lane when its stride is 1
-// (block copies), else row by row: with adjacent lanes a row is one 32-byte
-// run, otherwise N separate elements.  Every layout gives the same result.
+// one ChunkStridedSlice: a chunk, or a block of chunks in a strided pass).  A
+// chunk is moved lane by lane when its stride is 1 (block copies), else row
+// by row through a small tile: with adjacent lanes a row is one run of N
+// elements, otherwise N separate elements.  Every layout gives the same
+// result.
 // Lengths come from the scratch buffers; each move checks them against the
 // lane before it touches memory.
 #include <algorithm>
