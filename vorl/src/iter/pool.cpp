@@ -53,6 +53,7 @@ std::size_t current_num_threads() {
 }
 
 std::size_t worker_index() {
+  if (forked_child(*the_pool())) return 0;  // loops run on the calling thread there
   const int index = tbb::this_task_arena::current_thread_index();
   if (index < 0) return 0;
   return std::min(static_cast<std::size_t>(index), current_num_threads() - 1);
