@@ -317,17 +317,6 @@ template <class W> void check_near(std::span<const NearCase> cases) {
   }
 }
 
-// For factorisations with a large scale pair and large predict coefficients
-// the intermediate values of the shortest lanes are a few times larger than
-// the results, so their inner products are compared to a few times the usual
-// rounding.
-inline PropertyTolerance large_scale_tolerance() {
-  PropertyTolerance tol;
-  tol.dot_double = 1e-13;
-  tol.dot_single = 1e-5;
-  return tol;
-}
-
 // ---------------------------------------------------------------------------
 // Exact rational forms.
 

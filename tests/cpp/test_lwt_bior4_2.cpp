@@ -159,7 +159,7 @@ TEST(LwtBior4_2, PeriodicFilters) {
 
 // Inverse undoes forward and both adjoints are transposes, for every element
 // type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior4_2, Properties) { expect_lifting_properties<W>(Orthogonal::No, 40, large_scale_tolerance()); }
+TEST(LwtBior4_2, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
 
 // Forward and inverse agree bit for bit with a plain per-element evaluation of
 // the steps.

@@ -86,11 +86,7 @@ TEST(LiftingCdf97, IncompatibleLengthsStopAtTheDefinition) { expect_length_failu
 TEST(LiftingCdf97, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
 
 TEST(LiftingCdf97, Properties) {
-  // Large lifting coefficients round single-precision sums of short lanes
-  // to a few ulps of the inner products' terms.
-  vorl::testing::PropertyTolerance tol;
-  tol.dot_single = 1e-5;
-  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::No, 40, tol);
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::No);
 }
 
 }  // namespace

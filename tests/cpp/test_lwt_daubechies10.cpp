@@ -32,12 +32,6 @@ TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
   });
 }
 
-// The steps carry intermediate values well above the data (coefficients up to
-// 18.9), so rounding relative to the data is a few times that of the short
-// factorisations; the bounds are widened by that factor and no more.
-TEST(LiftingDaubechies10, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, 40,
-                               PropertyTolerance{.dot_single = 1e-5});
-}
+TEST(LiftingDaubechies10, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace

@@ -142,11 +142,7 @@ TEST(LiftingDaubechies6, IncompatibleLengthsStopAtTheDefinition) { expect_length
 TEST(LiftingDaubechies6, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies6, Properties) {
-  // Large lifting coefficients round single-precision sums of short lanes
-  // to a few ulps of the inner products' terms.
-  vorl::testing::PropertyTolerance tol;
-  tol.dot_single = 1e-5;
-  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes, 40, tol);
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes);
 }
 
 }  // namespace

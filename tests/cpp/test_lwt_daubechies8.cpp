@@ -96,11 +96,7 @@ TEST(LiftingDaubechies8, IncompatibleLengthsStopAtTheDefinition) { expect_length
 TEST(LiftingDaubechies8, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies8, Properties) {
-  // Large lifting coefficients round single-precision sums of short lanes
-  // to a few ulps of the inner products' terms.
-  vorl::testing::PropertyTolerance tol;
-  tol.dot_single = 1e-5;
-  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes, 40, tol);
+  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes);
 }
 
 }  // namespace

@@ -39,12 +39,6 @@ TEST(LiftingDaubechies9, WorkedValues) {
 }
 
 // Its factorisation is kept as given, which is not orthogonal.
-// The steps carry intermediate values well above the data (coefficients up to
-// 16.7), so rounding relative to the data is a few times that of the short
-// factorisations; the bounds are widened by that factor and no more.
-TEST(LiftingDaubechies9, Properties) {
-  expect_lifting_properties<W>(Orthogonal::No, 40,
-                               PropertyTolerance{.dot_single = 5e-6});
-}
+TEST(LiftingDaubechies9, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
 
 }  // namespace

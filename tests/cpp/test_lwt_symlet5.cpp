@@ -59,15 +59,13 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
   }
 }
 
-// The steps carry intermediate values well above the data (a step-4 coefficient
-// of 6.6 and scale factors of -4.5 and -0.22), so rounding relative to the data
-// is a few times that of the short factorisations; the bounds are widened by
-// that factor and no more.
+// The steps carry intermediate values far above the data (a step-4
+// coefficient of 6.6, scale factors of -4.5 and -0.22), and the inverse undoes
+// them, so a round trip loses up to about 800 eps of the result's norm where
+// the other factorisations lose under 200; its round-trip bound is widened
+// to match, the others are the shared ones.
 TEST(LiftingSymlet5, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, 40,
-                               PropertyTolerance{.double_precision = 5e-13,
-                                                 .single_precision = 5e-4,
-                                                 .dot_single = 2e-5});
+  expect_lifting_properties<W>(Orthogonal::Yes, {.round_trip = 2048});
 }
 
 }  // namespace

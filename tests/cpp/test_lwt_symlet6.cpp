@@ -52,12 +52,6 @@ TEST(LiftingSymlet6, OneSampleAdjointsFollowTheStatedOrder) {
   });
 }
 
-// The steps carry intermediate values well above the data (coefficients up to
-// 2.4), so rounding relative to the data is a few times that of the short
-// factorisations; the bounds are widened by that factor and no more.
-TEST(LiftingSymlet6, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, 40,
-                               PropertyTolerance{.dot_single = 1e-5});
-}
+TEST(LiftingSymlet6, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace
