@@ -21,9 +21,11 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "lwt/engine.hpp"
+#include "panic.hpp"
 
 namespace vorl::testing {
 
@@ -138,6 +140,33 @@ template <class W, class T> void expect_worked(LiftingOp op, const Worked<T>& w)
         << ": s=" << show(s) << " d=" << show(d) << ", want s=" << show(want_s)
         << " d=" << show(want_d);
   }
+}
+
+// Halves of incompatible lengths stop every operation, on both paths and for
+// every element type, before anything is written, at the wavelet's own
+// definition.
+template <class W> void expect_length_failures() {
+  const auto where = lwt::LiftingDefinition<W>::where;
+  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1}, {5, 3}};
+  for_each_element_type([&]<class T>() {
+    for (const SimdLevel path : lifting_paths()) {
+      for (const LiftingOp op : ALL_LIFTING_OPS) {
+        for (const auto& [ns, nd] : lengths) {
+          std::vector<T> s(ns, T(1)), d(nd, T(2));
+          try {
+            apply_op<W>(op, path, s, d, BoundaryCondition::Symmetric);
+            ADD_FAILURE() << "no failure for lengths " << ns << ", " << nd;
+          } catch (const Panic& p) {
+            EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
+            EXPECT_STREQ(p.where().file_name(), where.file_name());
+            EXPECT_EQ(p.where().line(), where.line());
+          }
+          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
+          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
+        }
+      }
+    }
+  });
 }
 
 // ---- Generic properties ---------------------------------------------------

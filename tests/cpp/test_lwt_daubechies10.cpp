@@ -1,7 +1,7 @@
 // Daubechies10 lifting: its worked values on both paths, the order of the
 // one-element adjoint updates and the generic properties of a lifting
 // definition.
-#include "lifting_worked_values.hpp"
+#include "lifting_worked.hpp"
 
 namespace {
 
@@ -9,12 +9,12 @@ using namespace vorl::testing;
 using W = vorl::daubechies::Daubechies10;
 
 TEST(LiftingDaubechies10, WorkedValues) {
-  expect_worked_table<W>({
-      {LiftingOp::Forward, Elem::F64, ALL_BCS, {1}, {}, {3.9336655098798}, {}},
-      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {0.2542158191865573}, {}},
-      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {0.2542158f}, {}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
+  check_worked<W>({
+      {Op::Forward, ALL_MODES, F64, {1}, {}, {3.9336655098798}, {}},
+      {Op::Inverse, ALL_MODES, F64, {1}, {}, {0.2542158191865573}, {}},
+      {Op::Inverse, ALL_MODES, F32, {1}, {}, {0.2542158f}, {}},
+      {Op::Inverse, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
+      {Op::Inverse, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
   });
 }
 
@@ -23,10 +23,10 @@ TEST(LiftingDaubechies10, WorkedValues) {
 // each product and sum rounded separately.
 TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
   expect_one_sample_sequences<W>({
-      {LiftingOp::AdjointForward, {B::Zero}, 3.9336655098798, 0.2542158191865573,
+      {Op::AdjointForward, {B::Zero}, 3.9336655098798, 0.2542158191865573,
        {{'d', 0.1389378752738825}, {'s', -7.055732716417224}},
        1, 1},
-      {LiftingOp::AdjointInverse, {B::Zero}, 1, 1,
+      {Op::AdjointInverse, {B::Zero}, 1, 1,
        {{'s', 7.055732716417224}, {'d', -0.1389378752738825}},
        0.2542158191865573, 3.9336655098798},
   });

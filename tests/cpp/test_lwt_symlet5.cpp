@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "lifting_worked_values.hpp"
+#include "lifting_worked.hpp"
 
 namespace {
 
@@ -13,19 +13,19 @@ using namespace vorl::testing;
 using W = vorl::symlet::Symlet5;
 
 TEST(LiftingSymlet5, WorkedValues) {
-  expect_worked_table<W>({
-      {LiftingOp::Forward, Elem::F64, ALL_BCS, {1}, {}, {-0.22043274055001796}, {}},
-      {LiftingOp::Forward, Elem::F32, ALL_BCS, {1}, {}, {-0.22043274f}, {}},
-      {LiftingOp::AdjointForward, Elem::F64, ALL_BCS, {1}, {}, {-0.22043274055001796}, {}},
-      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {-4.536531177287124}, {}},
-      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {-4.536531f}, {}},
-      {LiftingOp::Inverse, Elem::C128, ALL_BCS, {V{1, 2}}, {}, {V{-4.536531177287124, -9.073062354574248}}, {}},
-      {LiftingOp::AdjointInverse, Elem::F64, ALL_BCS, {1}, {}, {-4.536531177287124}, {}},
-      {LiftingOp::AdjointInverse, Elem::F32, ALL_BCS, {1}, {}, {-4.536531f}, {}},
-      {LiftingOp::AdjointInverse, Elem::C128, ALL_BCS, {V{1, 2}}, {}, {V{-4.536531177287124, -9.073062354574248}}, {}},
-      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0}, {1}, {ANY}, {-0.22043274055001796}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
-      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
+  check_worked<W>({
+      {Op::Forward, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
+      {Op::Forward, ALL_MODES, F32, {1}, {}, {-0.22043274f}, {}},
+      {Op::AdjointForward, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
+      {Op::Inverse, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
+      {Op::Inverse, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
+      {Op::Inverse, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
+      {Op::AdjointInverse, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
+      {Op::AdjointInverse, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
+      {Op::AdjointInverse, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
+      {Op::AdjointInverse, {B::Zero}, F64, {0}, {1}, {ANY}, {-0.22043274055001796}},
+      {Op::Inverse, {B::Zero}, F64, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
+      {Op::AdjointInverse, {B::Zero}, F64, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
   });
 }
 
@@ -46,7 +46,7 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
       for (int j = 0; j < n; ++j) {
         std::vector<double> s(half, 0.0), d(half, 0.0);
         (j % 2 == 0 ? s : d)[j / 2] = 1.0;
-        apply_op<W>(LiftingOp::Forward, path, s, d, B::Periodic);
+        apply_op<W>(Op::Forward, path, s, d, B::Periodic);
         for (int k = 0; k < half; ++k) {
           const int ms = tap(j, 2 * k, n), md = tap(j, 2 * k - 8, n);
           const double want_s = ms < 10 ? lo[9 - ms] : 0.0;
