@@ -1,8 +1,9 @@
 #pragma once
 // Shared helpers for the lifting tests of every wavelet: running one path
-// explicitly, bit-exact comparison of worked values, and the generic property
-// checks (inverse undoes forward, the adjoints are transposes, orthogonal
-// wavelets preserve the 2-norm under Periodic).
+// explicitly, bit-exact comparison, the failure on incompatible lengths, the
+// generic property checks (inverse undoes forward, the adjoints are
+// transposes, orthogonal wavelets preserve the 2-norm under Periodic) and a
+// plain per-element model of forward and inverse.
 //
 //   TEST(LiftingMyWavelet, Properties) {
 //     vorl::testing::expect_lifting_properties<vorl::bior::Bior2_2>(vorl::testing::Orthogonal::No);
@@ -20,6 +21,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -94,7 +96,7 @@ void apply_op(LiftingOp op, SimdLevel path, std::vector<T>& s, std::vector<T>& d
   }
 }
 
-// ---- Bit-exact worked values ----------------------------------------------
+// ---- Bit-exact comparison ------------------------------------------------
 
 template <class T> std::string show(const std::vector<T>& v) {
   std::ostringstream o;
@@ -117,37 +119,16 @@ template <class T> bool same_bits(const std::vector<T>& a, const std::vector<T>&
   return true;
 }
 
-// One worked example: inputs, and the expected halves on the scalar and on
-// the vector path (the same when the vector ones are left empty and the
-// scalar ones are not).
-template <class T> struct Worked {
-  BoundaryCondition bc;
-  std::vector<T> s, d;
-  std::vector<T> want_s, want_d;
-  std::vector<T> vector_s = {}, vector_d = {};
-  bool vector_differs = false;
-};
-
-template <class W, class T> void expect_worked(LiftingOp op, const Worked<T>& w) {
-  for (const SimdLevel path : lifting_paths()) {
-    const bool vec = path != SimdLevel::Scalar && w.vector_differs;
-    const auto& want_s = vec ? w.vector_s : w.want_s;
-    const auto& want_d = vec ? w.vector_d : w.want_d;
-    std::vector<T> s = w.s, d = w.d;
-    apply_op<W>(op, path, s, d, w.bc);
-    EXPECT_TRUE(same_bits(s, want_s) && same_bits(d, want_d))
-        << op_name(op) << ' ' << bc_name(w.bc) << ' ' << path_name(path) << ' ' << type_name<T>()
-        << ": s=" << show(s) << " d=" << show(d) << ", want s=" << show(want_s)
-        << " d=" << show(want_d);
-  }
-}
-
 // Halves of incompatible lengths stop every operation, on both paths and for
 // every element type, before anything is written, at the wavelet's own
-// definition.
-template <class W> void expect_length_failures() {
-  const auto where = lwt::LiftingDefinition<W>::where;
-  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1}, {5, 3}};
+// definition (in a file whose path contains source_file, when given).
+template <class W> void expect_length_failures(std::string_view source_file = {}) {
+  const auto& where = lwt::LiftingDefinition<W>::where;
+  if (!source_file.empty()) {
+    EXPECT_NE(std::string_view(where.file_name()).find(source_file), std::string_view::npos) << where.file_name();
+  }
+  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1},
+                                                                    {5, 3}, {6, 3}, {2, 5}};
   for_each_element_type([&]<class T>() {
     for (const SimdLevel path : lifting_paths()) {
       for (const LiftingOp op : ALL_LIFTING_OPS) {
@@ -155,7 +136,7 @@ template <class W> void expect_length_failures() {
           std::vector<T> s(ns, T(1)), d(nd, T(2));
           try {
             apply_op<W>(op, path, s, d, BoundaryCondition::Symmetric);
-            ADD_FAILURE() << "no failure for lengths " << ns << ", " << nd;
+            ADD_FAILURE() << where.file_name() << ": no failure for lengths " << ns << ", " << nd;
           } catch (const Panic& p) {
             EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
             EXPECT_STREQ(p.where().file_name(), where.file_name());

@@ -18,8 +18,9 @@
 // case's element type.  Without a tolerance a result must have the bits of
 // that conversion, signed zeros included (a NaN matches any NaN); with one it
 // must lie within max(abs, rel * |want|) of the written value, component by
-// component.  ANY leaves a component unchecked.  Also here: the cases where
-// only the two paths' roundings differ, and one-element adjoint chains.
+// component.  ANY leaves a component unchecked.  Also here: round trips to
+// exact values, the cases where only the two paths' roundings differ, and
+// one-element adjoint chains.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +208,34 @@ template <class W> void check_worked(std::span<const WorkedCase> cases) {
 }
 template <class W> void check_worked(std::initializer_list<WorkedCase> cases) {
   check_worked<W>(std::span<const WorkedCase>(cases.begin(), cases.size()));
+}
+
+// Forward then inverse of a case's halves, on every path: they come back as
+// these exact values, which is not always the input.
+struct RoundTripCase {
+  Modes modes;
+  Elem elem;
+  Lane s, d;
+  Want want_s, want_d;
+};
+
+template <class W> void check_round_trips(std::initializer_list<RoundTripCase> cases) {
+  std::size_t k = 0;
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE("round trip " + std::to_string(k++));
+    with_elem(c.elem, [&]<class T>() {
+      for (const SimdLevel path : lifting_paths())
+        for (const B bc : ALL_BOUNDARY_CONDITIONS) {
+          if (!c.modes.has(bc)) continue;
+          SCOPED_TRACE(std::string(type_name<T>()) + ' ' + bc_name(bc) + ' ' + path_name(path));
+          auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
+          apply_op<W>(Op::Forward, path, s, d, bc);
+          apply_op<W>(Op::Inverse, path, s, d, bc);
+          worked_detail::expect_half("s", s, c.want_s, {});
+          worked_detail::expect_half("d", d, c.want_d, {});
+        }
+    });
+  }
 }
 
 // ---- Where only the paths differ ------------------------------------------

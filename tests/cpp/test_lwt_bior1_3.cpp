@@ -122,8 +122,6 @@ TEST(LiftingBior13, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingBior13, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingBior13, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingBior13, Properties) {

@@ -136,16 +136,10 @@ TEST(LwtBior2_8, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 // Forward then inverse reproduces these lanes exactly, except that under Zero
 // s[0] comes back one ulp low.
 TEST(LwtBior2_8, RoundTripOfShortLane) {
-  for (SimdLevel level : lifting_paths()) {
-    for (const B bc : ALL_BOUNDARY_CONDITIONS) {
-      SCOPED_TRACE(bc_name(bc));
-      std::vector<double> s{1, 2, 3}, d{4, 5, 6};
-      apply_op<W>(Fwd, level, s, d, bc);
-      apply_op<W>(Inv, level, s, d, bc);
-      EXPECT_EQ(s, (std::vector<double>{bc == Zero ? 0.9999999999999998 : 1.0, 2, 3}));
-      EXPECT_EQ(d, (std::vector<double>{4, 5, 6}));
-    }
-  }
+  check_round_trips<W>({
+      {{Zero}, F64, {1, 2, 3}, {4, 5, 6}, {0.9999999999999998, 2, 3}, {4, 5, 6}},
+      {all_but({Zero}), F64, {1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {4, 5, 6}},
+  });
 }
 
 // Inverse undoes forward and both adjoints are transposes, for every element

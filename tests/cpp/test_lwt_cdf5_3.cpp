@@ -114,8 +114,6 @@ TEST(LiftingCdf53, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingCdf53, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingCdf53, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingCdf53, Properties) {

@@ -81,8 +81,6 @@ TEST(LiftingCdf97, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingCdf97, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingCdf97, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingCdf97, Properties) {

@@ -80,8 +80,6 @@ TEST(LiftingDaubechies4, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingDaubechies4, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingDaubechies4, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies4, Properties) {

@@ -130,8 +130,6 @@ TEST(LiftingDaubechies5, WorkedValuesC64) {
   });
 }
 
-TEST(LiftingDaubechies5, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingDaubechies5, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies5, Properties) {

@@ -134,8 +134,6 @@ TEST(LiftingDaubechies6, WorkedValuesC64) {
   });
 }
 
-TEST(LiftingDaubechies6, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingDaubechies6, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies6, Properties) {

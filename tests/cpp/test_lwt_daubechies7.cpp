@@ -150,8 +150,6 @@ TEST(LiftingDaubechies7, WorkedValuesC64) {
   });
 }
 
-TEST(LiftingDaubechies7, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingDaubechies7, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies7, Properties) {

@@ -88,8 +88,6 @@ TEST(LiftingDaubechies8, WorkedValuesComplex) {
   });
 }
 
-TEST(LiftingDaubechies8, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
 TEST(LiftingDaubechies8, MatchesTheModel) { expect_matches_model<W>(); }
 
 TEST(LiftingDaubechies8, Properties) {
