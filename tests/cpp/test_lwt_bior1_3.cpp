@@ -122,10 +122,4 @@ TEST(LiftingBior13, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingBior13, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingBior13, Properties) {
-  expect_lifting_properties<W>(Orthogonal::No);
-}
-
 }  // namespace

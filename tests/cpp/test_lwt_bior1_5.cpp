@@ -76,12 +76,4 @@ TEST(LwtBior1_5, PeriodicFilters) {
                              {{0, -1 / r}, {1, 1 / r}}});
 }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior1_5, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior1_5, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

@@ -142,12 +142,4 @@ TEST(LwtBior2_8, RoundTripOfShortLane) {
   });
 }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior2_8, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior2_8, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

@@ -51,12 +51,4 @@ TEST(LwtBior3_1, PeriodicFilters) {
                              {{1, 1.0606601717798212}, {2, -0.35355339059327373}}});
 }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior3_1, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior3_1, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

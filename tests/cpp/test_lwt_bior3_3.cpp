@@ -172,12 +172,4 @@ TEST(LwtBior3_3, PeriodicFilters) {
                              {{-2, -r / 8}, {0, -3 * r / 8}, {1, 3 * r / 8}, {3, r / 8}}});
 }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior3_3, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior3_3, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

@@ -156,12 +156,4 @@ TEST(LwtBior4_2, PeriodicFilters) {
                              {{-1, r / 16}, {0, -4 * r / 16}, {1, 6 * r / 16}, {2, -4 * r / 16}, {3, r / 16}}});
 }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior4_2, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior4_2, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

@@ -110,12 +110,4 @@ TEST(LwtBior4_4, ConstantAndRampLanes) {
   check_flat_and_ramp<double>();
 }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior4_4, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior4_4, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

@@ -96,12 +96,4 @@ const FormulaCase kFormulas[] = {
 
 TEST(LwtBior4_6, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior4_6, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior4_6, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

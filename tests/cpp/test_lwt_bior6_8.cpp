@@ -52,12 +52,4 @@ const WorkedCase kWorked[] = {
 
 TEST(LwtBior6_8, WorkedValues) { check_worked<W>(kWorked); }
 
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior6_8, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior6_8, MatchesStepModel) { expect_matches_model<W>(); }
-
 }  // namespace

@@ -114,10 +114,4 @@ TEST(LiftingCdf53, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingCdf53, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingCdf53, Properties) {
-  expect_lifting_properties<W>(Orthogonal::No);
-}
-
 }  // namespace

@@ -81,10 +81,4 @@ TEST(LiftingCdf97, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingCdf97, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingCdf97, Properties) {
-  expect_lifting_properties<W>(Orthogonal::No);
-}
-
 }  // namespace

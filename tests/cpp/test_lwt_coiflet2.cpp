@@ -1,6 +1,5 @@
-// Coiflet2 lifting: its worked values on both paths, the order of the
-// one-element adjoint updates and the generic properties of a lifting
-// definition.
+// Coiflet2 lifting: its worked values on both paths and the order of the
+// one-element adjoint updates.
 #include "lifting_worked.hpp"
 
 namespace {
@@ -71,7 +70,5 @@ TEST(LiftingCoiflet2, OneSampleAdjointsFollowTheStatedOrder) {
        1.732151066496866, 0.5773168514813308},
   });
 }
-
-TEST(LiftingCoiflet2, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace

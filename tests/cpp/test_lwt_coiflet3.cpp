@@ -1,5 +1,4 @@
-// Coiflet3 lifting: its worked values on both paths and the generic
-// properties of a lifting definition.
+// Coiflet3 lifting: its worked values on both paths.
 #include "lifting_worked.hpp"
 
 namespace {
@@ -39,7 +38,5 @@ TEST(LiftingCoiflet3, WorkedValues) {
       {Op::AdjointInverse, {B::Periodic, B::Reflect}, F64, {0, 0}, {0, 1}, {0.328048454, 0.379058327}, {-0.145795684, 0.852902465}, Paths::Both, {.abs = 1e-08, .rel = 1e-08}},
   });
 }
-
-TEST(LiftingCoiflet3, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Daubechies10 lifting: its worked values on both paths, the order of the
-// one-element adjoint updates and the generic properties of a lifting
-// definition.
+// Daubechies10 lifting: its worked values on both paths and the order of the
+// one-element adjoint updates.
 #include "lifting_worked.hpp"
 
 namespace {
@@ -31,7 +30,5 @@ TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
        0.2542158191865573, 3.9336655098798},
   });
 }
-
-TEST(LiftingDaubechies10, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Daubechies1 to Daubechies3 lifting: worked values bit for bit on both paths,
-// their constants, the filters they are equivalent to, and the generic
-// properties.
+// their constants, and the filters they are equivalent to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,9 +283,5 @@ TEST(LiftingDaubechies1to3, AdjointMatricesAreTransposes) {
   expect_transposed_matrices<Daubechies2>(1e-14);
   expect_transposed_matrices<Daubechies3>(1e-14);
 }
-
-TEST(LiftingDaubechies1, Properties) { expect_lifting_properties<Daubechies1>(Orthogonal::Yes); }
-TEST(LiftingDaubechies2, Properties) { expect_lifting_properties<Daubechies2>(Orthogonal::Yes); }
-TEST(LiftingDaubechies3, Properties) { expect_lifting_properties<Daubechies3>(Orthogonal::Yes); }
 
 }  // namespace

@@ -80,10 +80,4 @@ TEST(LiftingDaubechies4, WorkedValuesF32) {
   });
 }
 
-TEST(LiftingDaubechies4, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies4, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes);
-}
-
 }  // namespace

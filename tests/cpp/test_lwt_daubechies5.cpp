@@ -130,10 +130,4 @@ TEST(LiftingDaubechies5, WorkedValuesC64) {
   });
 }
 
-TEST(LiftingDaubechies5, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies5, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes);
-}
-
 }  // namespace

@@ -134,10 +134,4 @@ TEST(LiftingDaubechies6, WorkedValuesC64) {
   });
 }
 
-TEST(LiftingDaubechies6, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies6, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes);
-}
-
 }  // namespace

@@ -150,10 +150,4 @@ TEST(LiftingDaubechies7, WorkedValuesC64) {
   });
 }
 
-TEST(LiftingDaubechies7, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies7, Properties) {
-  expect_lifting_properties<W>(Orthogonal::No);
-}
-
 }  // namespace

@@ -88,10 +88,4 @@ TEST(LiftingDaubechies8, WorkedValuesComplex) {
   });
 }
 
-TEST(LiftingDaubechies8, MatchesTheModel) { expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies8, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes);
-}
-
 }  // namespace

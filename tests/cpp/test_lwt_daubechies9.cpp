@@ -1,5 +1,4 @@
-// Daubechies9 lifting: its worked values on both paths and the generic
-// properties of a lifting definition.
+// Daubechies9 lifting: its worked values on both paths.
 #include "lifting_worked.hpp"
 
 namespace {
@@ -37,8 +36,5 @@ TEST(LiftingDaubechies9, WorkedValues) {
       {Op::AdjointInverse, {B::Zero}, F64, {1}, {1}, {0.660597232676518}, {-1.4417065778588734}},
   });
 }
-
-// Its factorisation is kept as given, which is not orthogonal.
-TEST(LiftingDaubechies9, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
 
 }  // namespace

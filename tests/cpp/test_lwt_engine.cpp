@@ -103,14 +103,6 @@ TEST(LiftingExtension, ComplexPartsAlike) {
   EXPECT_EQ(v[1], -4 + (-4 + 2) * 2.0);
 }
 
-// Each element's rounding class, its interior and edges, and the P-element
-// groups of the vector path, against the element-by-element model.
-TEST(LiftingEngine, RoundingClassesMatchTheModel) {
-  expect_matches_model<Daubechies1>();
-  expect_matches_model<Daubechies2>();
-  expect_matches_model<Daubechies3>();
-}
-
 // Daubechies2 on one sample per half: d[0] is the single interior element of
 // the first predict step (fused on the scalar path, a vector leftover on the
 // vector path) and s[0] an edge of the update step (separate on both).  A

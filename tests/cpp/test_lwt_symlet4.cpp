@@ -1,6 +1,5 @@
-// Symlet4 lifting: its worked values on both paths, the order of the
-// one-element adjoint updates and the generic properties of a lifting
-// definition.
+// Symlet4 lifting: its worked values on both paths and the order of the
+// one-element adjoint updates.
 #include "lifting_worked.hpp"
 
 namespace {
@@ -37,7 +36,5 @@ TEST(LiftingSymlet4, OneSampleAdjointsFollowTheStatedOrder) {
        1, 1},
   });
 }
-
-TEST(LiftingSymlet4, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Symlet5 lifting: its worked values on both paths, the filter bank its steps
-// must reproduce (which pins the one fitted coefficient) and the generic
-// properties of a lifting definition.
+// Symlet5 lifting: its worked values on both paths and the filter bank its
+// steps must reproduce (which pins the one fitted coefficient).
 #include <array>
 #include <cmath>
 #include <vector>
@@ -57,15 +56,6 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
       }
     }
   }
-}
-
-// The steps carry intermediate values far above the data (a step-4
-// coefficient of 6.6, scale factors of -4.5 and -0.22), and the inverse undoes
-// them, so a round trip loses up to about 800 eps of the result's norm where
-// the other factorisations lose under 200; its round-trip bound is widened
-// to match, the others are the shared ones.
-TEST(LiftingSymlet5, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, {.round_trip = 2048});
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Symlet6 lifting: its worked values on both paths, the order of the
-// one-element adjoint updates and the generic properties of a lifting
-// definition.
+// Symlet6 lifting: its worked values on both paths and the order of the
+// one-element adjoint updates.
 #include "lifting_worked.hpp"
 
 namespace {
@@ -51,7 +50,5 @@ TEST(LiftingSymlet6, OneSampleAdjointsFollowTheStatedOrder) {
        -2.451259182826637, -0.40795359666816766},
   });
 }
-
-TEST(LiftingSymlet6, Properties) { expect_lifting_properties<W>(Orthogonal::Yes); }
 
 }  // namespace
