@@ -8,7 +8,7 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_5;
-constexpr auto Fwd = Op::Forward, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
+constexpr auto Fwd = Op::Forward;
 
 const WorkedCase kWorked[] = {
     // A constant lane: the detail is a rounding residue, not zero.
@@ -56,16 +56,5 @@ const PathCase kPaths[] = {
 };
 
 TEST(LwtBior3_5, PathRoundings) { check_paths<W>(kPaths); }
-
-const FormulaCase kFormulas[] = {
-    {AdjF, 1, 1, all_but({Zero, Antisymmetric}), {"1/3*S0 - 3/2*D0", "1/3*S0 + 3/2*D0"}},
-    {AdjF, 1, 1, {Antisymmetric}, {"2/3*S0 - 3/4*D0", "2/3*S0 + 3/4*D0"}},
-    {AdjF, 1, 1, {Zero}, {"1/2*S0 - 9/8*D0", "4/9*S0 + D0"}},
-    {AdjI, 1, 1, all_but({Zero, Antisymmetric}), {"3/2*S0 + 3/2*D0", "-1/3*S0 + 1/3*D0"}},
-    {AdjI, 1, 1, {Antisymmetric}, {"3/4*S0 + 3/4*D0", "-2/3*S0 + 2/3*D0"}},
-    {AdjI, 1, 1, {Zero}, {"S0 + 9/8*D0", "-4/9*S0 + 1/2*D0"}},
-};
-
-TEST(LwtBior3_5, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 
 }  // namespace

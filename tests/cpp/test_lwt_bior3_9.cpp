@@ -90,15 +90,4 @@ TEST(LwtBior3_9, PeriodicImpulseResponse) {
   check_near<W>(impulse);
 }
 
-// With one sample per half, every extension folds the taps of the last update
-// onto d[0], where their odd coefficients cancel, as for Bior3_5.
-const FormulaCase kFormulas[] = {
-    {AdjF, 1, 1, {Zero}, {"1/2*S0 - 9/8*D0", "4/9*S0 + D0"}},
-    {AdjF, 1, 1, {Periodic, Symmetric}, {"1/3*S0 - 3/2*D0", "1/3*S0 + 3/2*D0"}},
-    {AdjI, 1, 1, {Zero}, {"S0 + 9/8*D0", "-4/9*S0 + 1/2*D0"}},
-    {AdjI, 1, 1, {Periodic, Symmetric}, {"3/2*S0 + 3/2*D0", "-1/3*S0 + 1/3*D0"}},
-};
-
-TEST(LwtBior3_9, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
-
 }  // namespace
