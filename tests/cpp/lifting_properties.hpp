@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "element_types.hpp"
 #include "lwt/engine.hpp"
 #include "panic.hpp"
 
@@ -52,21 +53,6 @@ inline const char* bc_name(BoundaryCondition bc) {
 inline const char* op_name(LiftingOp op) {
   static constexpr const char* names[] = {"forward", "inverse", "adjoint_forward", "adjoint_inverse"};
   return names[static_cast<int>(op)];
-}
-
-template <class T> const char* type_name() {
-  if constexpr (std::is_same_v<T, float>) return "f32";
-  else if constexpr (std::is_same_v<T, double>) return "f64";
-  else if constexpr (std::is_same_v<T, c64>) return "complex64";
-  else return "complex128";
-}
-
-// Calls f.template operator()<T>() for f32, f64, complex64 and complex128.
-template <class F> void for_each_element_type(F&& f) {
-  f.template operator()<float>();
-  f.template operator()<double>();
-  f.template operator()<c64>();
-  f.template operator()<c128>();
 }
 
 // Scalar, then this processor's vector level when it has one.

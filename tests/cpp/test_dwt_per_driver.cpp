@@ -8,6 +8,7 @@
 
 #include "driver_test_util.hpp"
 #include "dwt/driver/driver.hpp"
+#include "element_types.hpp"
 
 using namespace driver_test;
 using vorl::NdView;
@@ -43,7 +44,7 @@ Dense<T> run(const WaveletTransformPer<T>& r, Method m, const Dense<T>& x, const
 
 
 template <class T> class PeriodicDriver : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(PeriodicDriver, ElementTypes);
 
 // One dimension, pairs (x[2i], x[2i+1]) -> (sum, difference), an odd last

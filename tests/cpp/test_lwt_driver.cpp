@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver_test_util.hpp"
+#include "element_types.hpp"
 #include "lwt/driver/driver.hpp"
 
 using namespace driver_test;
@@ -49,7 +50,7 @@ Dense<T> run(const WaveletTransform<T>& r, Method m, const Dense<T>& x, const Ax
 }
 
 template <class T> class LiftingDriver : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(LiftingDriver, ElementTypes);
 
 // With operations that leave the halves alone the drivers only pack: each
