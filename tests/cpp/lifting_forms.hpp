@@ -1,6 +1,8 @@
 #pragma once
 // Results of a lifting operation given in closed form rather than as
 // numbers, checked on every element type and both paths:
+//  - check_exact_lanes: whole lanes whose results are exact products by the
+//    scale factors.
 //  - NearCase: exact values before the last scaling, to rounding or rounded
 //    once.
 //  - PeriodicFilters: the forward operation under Periodic as two filters.
@@ -59,6 +61,32 @@ template <class F> void for_each_path_and_mode(Modes modes, F&& f) {
 
 template <class T> std::complex<long double> wide(const T& v) {
   return {static_cast<long double>(std::real(v)), static_cast<long double>(std::imag(v))};
+}
+
+// ---- Lanes with exact results ---------------------------------------------
+
+// Forward of the lanes x[q] = lane(q) of every length min_n..40, under each
+// condition of modes, in f32 and f64 on every path: s[i] and d[i] are exactly
+// want_s(i, ks, kd) and want_d(i, ks, kd), evaluated in the element type with
+// its rounding of the scale pair.
+template <class W, class L, class S, class D>
+void check_exact_lanes(Modes modes, std::size_t min_n, const L& lane, const S& want_s, const D& want_d) {
+  constexpr auto k = lwt::LiftingDefinition<W>::scale;
+  const auto run = [&]<class T>() {
+    const T ks = static_cast<T>(k.ks), kd = static_cast<T>(k.kd);
+    for (std::size_t n = min_n; n <= 40; ++n) {
+      std::vector<T> x(n);
+      for (std::size_t q = 0; q < n; ++q) x[q] = static_cast<T>(lane(static_cast<T>(q)));
+      for_each_path_and_mode(modes, [&](SimdLevel path, B bc) {
+        SCOPED_TRACE(std::string(type_name<T>()) + " n = " + std::to_string(n));
+        const auto [s, d] = on_lane<W>(Fwd, path, x, bc);
+        for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i], want_s(static_cast<T>(i), ks, kd)) << "s[" << i << "]";
+        for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i], want_d(static_cast<T>(i), ks, kd)) << "d[" << i << "]";
+      });
+    }
+  };
+  run.template operator()<float>();
+  run.template operator()<double>();
 }
 
 // ---- Exact values before the last scaling ---------------------------------

@@ -4,14 +4,13 @@
 //
 //   check_worked<W>({
 //       // op, boundary conditions, element type, s in, d in, s out, d out
-//       {Op::Forward, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
-//       {Op::Inverse, {B::Zero}, C128, {c(1, 2)}, {0}, {c(0.5, ANY)}, {ANY}},
+//       {Fwd, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
+//       {Inv, {B::Zero}, C128, {c(1, 2)}, {0}, {c(0.5, ANY)}, {ANY}},
 //       // the paths round a vector leftover differently: one row per path
-//       {Op::Inverse, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071068f}, Paths::Vector},
-//       {Op::Inverse, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071069f}, Paths::Scalar},
+//       {Inv, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071068f}, Paths::Vector},
+//       {Inv, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071069f}, Paths::Scalar},
 //       // a value known to a few digits
-//       {Op::AdjointForward, {B::Zero}, F64, {1}, {0}, {0.9254946279}, {0.4251017857},
-//        Paths::Both, {.abs = 1e-10}},
+//       {AdjF, {B::Zero}, F64, {1}, {0}, {0.9254946279}, {0.4251017857}, Paths::Both, {.abs = 1e-10}},
 //   });
 //
 // Values are written as doubles (or complex doubles) and converted to the
@@ -43,6 +42,8 @@ namespace vorl::testing {
 
 using B = BoundaryCondition;
 using Op = LiftingOp;
+// Short names of the operations, for the case tables.
+inline constexpr Op Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 // Input halves, whatever the element type of the case.
 using Lane = std::vector<std::complex<double>>;
 

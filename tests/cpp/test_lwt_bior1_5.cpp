@@ -10,7 +10,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior1_5;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 // Every tap of a length-1 detail half reads d[0] (or -d[0] at odd distance
 // under Antisymmetric), so the five update taps collapse to their sum 1/2.
@@ -40,30 +39,13 @@ TEST(LwtBior1_5, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 // A constant lane has no detail under any extension, and a ramp under Smooth
 // extends exactly; every intermediate sum is exact for these short lanes, so
 // the results are the correctly rounded products by the scale factors.
-template <class T> void check_constant_and_ramp() {
-  constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
-  const T ks = static_cast<T>(k.ks), kd = static_cast<T>(k.kd);
-  for (SimdLevel level : lifting_paths()) {
-    for (std::size_t n = 0; n <= 40; ++n) {
-      SCOPED_TRACE("n = " + std::to_string(n));
-      std::vector<T> flat(n, T(3)), ramp(n);
-      for (std::size_t q = 0; q < n; ++q) ramp[q] = static_cast<T>(q);
-      for (const B bc : ALL_BOUNDARY_CONDITIONS) {
-        auto [s, d] = on_lane<W>(Fwd, level, flat, bc);
-        for (T v : s) EXPECT_EQ(v, T(3) * ks);
-        for (T v : d) EXPECT_EQ(v, T(0));
-      }
-      if (n < 2) continue;  // a lone sample has no detail to extend
-      auto [s, d] = on_lane<W>(Fwd, level, ramp, Smooth);
-      for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i], (static_cast<T>(2 * i) + T(0.5)) * ks);
-      for (T v : d) EXPECT_EQ(v, kd);
-    }
-  }
-}
-
 TEST(LwtBior1_5, ConstantAndRampLanes) {
-  check_constant_and_ramp<float>();
-  check_constant_and_ramp<double>();
+  const auto zero = []<class T>(T, T, T) { return T(0); };
+  check_exact_lanes<W>(ALL_MODES, 0, [](auto) { return 3; }, []<class T>(T, T ks, T) { return T(3) * ks; }, zero);
+  // A lone sample has no detail to extend.
+  check_exact_lanes<W>({Smooth}, 2, [](auto q) { return q; },
+                       []<class T>(T i, T ks, T) { return (2 * i + T(0.5)) * ks; },
+                       []<class T>(T, T, T kd) { return kd; });
 }
 
 // Under Periodic the factorisation is this pair of filters on the lane x

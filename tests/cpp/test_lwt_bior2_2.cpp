@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior2_2;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const WorkedCase kWorked[] = {
     // Smooth and Antireflect extend d to 80.5 at -1 and 116.5 at 3 alike.

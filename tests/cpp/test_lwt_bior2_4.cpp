@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior2_4;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjI = Op::AdjointInverse;
 
 // Impulses far from both ends: every tap is exact, so each output is the
 // impulse response times the scale factor, rounded once (Ks * 45/64 and so on).

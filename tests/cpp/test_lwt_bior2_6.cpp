@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior2_6;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const WorkedCase kWorked[] = {
     {Fwd, ALL_MODES, C64, {c(3, -2)}, {}, {c(4.2426405, -2.828427)}, {}},

@@ -10,7 +10,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_1;
-constexpr auto Fwd = Op::Forward, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 // Complex lanes with zero imaginary parts keep them zero.
 const WorkedCase kWorked[] = {

@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_5;
-constexpr auto Fwd = Op::Forward;
 
 const WorkedCase kWorked[] = {
     // A constant lane: the detail is a rounding residue, not zero.

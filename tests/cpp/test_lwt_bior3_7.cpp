@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_7;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse;
 
 const WorkedCase kWorked[] = {
     // forward

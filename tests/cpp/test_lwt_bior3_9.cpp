@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_9;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const WorkedCase kWorked[] = {
     {Inv, {Zero}, F64, {1}, {3}, {-2.357022603955158}, {3.7123106012293747}},

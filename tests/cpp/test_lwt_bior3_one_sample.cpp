@@ -9,7 +9,6 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-constexpr auto AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const FormulaCase kFormulas[] = {
     {AdjF, 1, 1, all_but({Zero, Antisymmetric}), {"1/3*S0 - 3/2*D0", "1/3*S0 + 3/2*D0"}},

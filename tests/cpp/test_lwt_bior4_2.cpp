@@ -11,7 +11,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior4_2;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 // Columns: s[0], s[1], ..., then d[0], d[1], ...
 const FormulaCase kFormulas[] = {

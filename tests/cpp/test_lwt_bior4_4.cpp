@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior4_4;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const WorkedCase kWorked[] = {
     {Fwd, ALL_MODES, F64, {1}, {}, {2.8284271247461903}, {}},
@@ -82,32 +81,11 @@ TEST(LwtBior4_4, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 
 // Constant lanes at a power of two give a zero detail and s = c/2 * Ks;
 // ramps under the linear extensions give a zero detail and s[i] = i * Ks.
-template <class T> void check_flat_and_ramp() {
-  constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
-  const T ks = static_cast<T>(k.ks);
-  for (SimdLevel level : lifting_paths()) {
-    for (std::size_t n = 2; n <= 40; ++n) {
-      SCOPED_TRACE("n = " + std::to_string(n));
-      std::vector<T> flat(n, T(1)), ramp(n);
-      for (std::size_t q = 0; q < n; ++q) ramp[q] = static_cast<T>(q);
-      for (B bc : {Periodic, Constant, Symmetric, Reflect, Smooth, Antireflect}) {
-        auto [s, d] = on_lane<W>(Fwd, level, flat, bc);
-        for (T v : s) EXPECT_EQ(v, T(0.5) * ks);
-        for (T v : d) EXPECT_EQ(v, T(0));
-      }
-      if (n < 4) continue;
-      for (B bc : {Smooth, Antireflect}) {
-        auto [s, d] = on_lane<W>(Fwd, level, ramp, bc);
-        for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i], static_cast<T>(i) * ks);
-        for (T v : d) EXPECT_EQ(v, T(0));
-      }
-    }
-  }
-}
-
 TEST(LwtBior4_4, ConstantAndRampLanes) {
-  check_flat_and_ramp<float>();
-  check_flat_and_ramp<double>();
+  const auto zero = []<class T>(T, T, T) { return T(0); };
+  check_exact_lanes<W>(SAME_ON_ONE, 2, [](auto) { return 1; }, []<class T>(T, T ks, T) { return T(0.5) * ks; }, zero);
+  check_exact_lanes<W>({Smooth, Antireflect}, 4, [](auto q) { return q; },
+                       []<class T>(T i, T ks, T) { return i * ks; }, zero);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior4_6;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const Lane kS7{2, 8, 5, 7, -1, -8, -9};
 const Lane kD7{2, 5, 1, 3, 4, 7, -4};

@@ -8,7 +8,6 @@ namespace {
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior6_8;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const Lane kOnes8{1, 1, 1, 1, 1, 1, 1, 1};
 const Lane kZeros8{0, 0, 0, 0, 0, 0, 0, 0};

@@ -9,11 +9,11 @@ using W = vorl::daubechies::Daubechies10;
 
 TEST(LiftingDaubechies10, WorkedValues) {
   check_worked<W>({
-      {Op::Forward, ALL_MODES, F64, {1}, {}, {3.9336655098798}, {}},
-      {Op::Inverse, ALL_MODES, F64, {1}, {}, {0.2542158191865573}, {}},
-      {Op::Inverse, ALL_MODES, F32, {1}, {}, {0.2542158f}, {}},
-      {Op::Inverse, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
-      {Op::Inverse, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
+      {Fwd, ALL_MODES, F64, {1}, {}, {3.9336655098798}, {}},
+      {Inv, ALL_MODES, F64, {1}, {}, {0.2542158191865573}, {}},
+      {Inv, ALL_MODES, F32, {1}, {}, {0.2542158f}, {}},
+      {Inv, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
+      {Inv, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
   });
 }
 
@@ -22,10 +22,10 @@ TEST(LiftingDaubechies10, WorkedValues) {
 // each product and sum rounded separately.
 TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
   expect_one_sample_sequences<W>({
-      {Op::AdjointForward, {B::Zero}, 3.9336655098798, 0.2542158191865573,
+      {AdjF, {B::Zero}, 3.9336655098798, 0.2542158191865573,
        {{'d', 0.1389378752738825}, {'s', -7.055732716417224}},
        1, 1},
-      {Op::AdjointInverse, {B::Zero}, 1, 1,
+      {AdjI, {B::Zero}, 1, 1,
        {{'s', 7.055732716417224}, {'d', -0.1389378752738825}},
        0.2542158191865573, 3.9336655098798},
   });

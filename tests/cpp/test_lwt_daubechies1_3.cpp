@@ -21,26 +21,26 @@ constexpr double KD1 = 0.7071067811865475;
 TEST(LiftingDaubechies1, ForwardWorkedValues) {
   check_worked<Daubechies1>({
       // A lane of length 1 is only scaled.
-      {Op::Forward, ALL_MODES, F64, {3}, {}, {3 * KS1}, {}},
-      {Op::Forward, {B::Periodic}, F64, {1, 1}, {1, 1}, {KS1, KS1}, {0, 0}},
+      {Fwd, ALL_MODES, F64, {3}, {}, {3 * KS1}, {}},
+      {Fwd, {B::Periodic}, F64, {1, 1}, {1, 1}, {KS1, KS1}, {0, 0}},
       // [a, b] needs no extension: s = (a + (b - a)/2) Ks, d = (b - a) Kd.
-      {Op::Forward, ALL_MODES, F64, {2}, {7}, {4.5 * KS1}, {5 * KD1}},
+      {Fwd, ALL_MODES, F64, {2}, {7}, {4.5 * KS1}, {5 * KD1}},
       // [a, b, c] = [1, 4, 5]: s1 = c + E/2, E the extension of d = [3] at 1.
-      {Op::Forward, SAME_ON_ONE, F64, {1, 5}, {4}, {2.5 * KS1, 6.5 * KS1}, {3 * KD1}},
-      {Op::Forward, {B::Zero}, F64, {1, 5}, {4}, {2.5 * KS1, 5 * KS1}, {3 * KD1}},
-      {Op::Forward, {B::Antisymmetric}, F64, {1, 5}, {4}, {2.5 * KS1, 3.5 * KS1}, {3 * KD1}},
+      {Fwd, SAME_ON_ONE, F64, {1, 5}, {4}, {2.5 * KS1, 6.5 * KS1}, {3 * KD1}},
+      {Fwd, {B::Zero}, F64, {1, 5}, {4}, {2.5 * KS1, 5 * KS1}, {3 * KD1}},
+      {Fwd, {B::Antisymmetric}, F64, {1, 5}, {4}, {2.5 * KS1, 3.5 * KS1}, {3 * KD1}},
   });
 }
 
 TEST(LiftingDaubechies1, InverseWorkedValues) {
   check_worked<Daubechies1>({
-      {Op::Inverse, ALL_MODES, F64, {1}, {}, {KD1}, {}},
-      {Op::Inverse, ALL_MODES, F64, {1}, {8}, {-4.949747468305834}, {6.363961030678928}},
+      {Inv, ALL_MODES, F64, {1}, {}, {KD1}, {}},
+      {Inv, ALL_MODES, F64, {1}, {8}, {-4.949747468305834}, {6.363961030678928}},
       // s[1] reads the extension of d at index 1.
-      {Op::Inverse, {B::Zero}, F64, {1, 2}, {8}, {-4.949747468305834, 1.414213562373095}, {6.363961030678928}},
-      {Op::Inverse, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305834, -4.242640687119286},
+      {Inv, {B::Zero}, F64, {1, 2}, {8}, {-4.949747468305834, 1.414213562373095}, {6.363961030678928}},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305834, -4.242640687119286},
        {6.363961030678928}},
-      {Op::Inverse, {B::Antisymmetric}, F64, {1, 2}, {8}, {-4.949747468305834, 7.0710678118654755},
+      {Inv, {B::Antisymmetric}, F64, {1, 2}, {8}, {-4.949747468305834, 7.0710678118654755},
        {6.363961030678928}},
   });
 }
@@ -48,20 +48,20 @@ TEST(LiftingDaubechies1, InverseWorkedValues) {
 TEST(LiftingDaubechies1, AdjointWorkedValues) {
   const Lane s_ai = {7.071067811865475, 3.5355339059327373};
   check_worked<Daubechies1>({
-      {Op::AdjointForward, ALL_MODES, F64, {3}, {}, {4.242640687119286}, {}},
-      {Op::AdjointInverse, ALL_MODES, F64, {3}, {}, {2.1213203435596424}, {}},
-      {Op::AdjointForward, ALL_MODES, F64, {3}, {7}, {-2.828427124746189}, {7.071067811865475}},
-      {Op::AdjointInverse, ALL_MODES, F64, {3}, {7}, {7.071067811865475}, {2.8284271247461903}},
+      {AdjF, ALL_MODES, F64, {3}, {}, {4.242640687119286}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {2.1213203435596424}, {}},
+      {AdjF, ALL_MODES, F64, {3}, {7}, {-2.828427124746189}, {7.071067811865475}},
+      {AdjI, ALL_MODES, F64, {3}, {7}, {7.071067811865475}, {2.8284271247461903}},
       // (2, 1): the right scatter of the update step at position 1.
-      {Op::AdjointForward, SAME_ON_ONE, F64, {3, 5}, {7}, {-6.363961030678928, 7.0710678118654755},
+      {AdjF, SAME_ON_ONE, F64, {3, 5}, {7}, {-6.363961030678928, 7.0710678118654755},
        {10.606601717798213}},
-      {Op::AdjointForward, {B::Zero}, F64, {3, 5}, {7}, {-2.828427124746189, 7.0710678118654755},
+      {AdjF, {B::Zero}, F64, {3, 5}, {7}, {-2.828427124746189, 7.0710678118654755},
        {7.071067811865475}},
-      {Op::AdjointForward, {B::Antisymmetric}, F64, {3, 5}, {7}, {0.7071067811865488, 7.0710678118654755},
+      {AdjF, {B::Antisymmetric}, F64, {3, 5}, {7}, {0.7071067811865488, 7.0710678118654755},
        {3.535533905932737}},
-      {Op::AdjointInverse, SAME_ON_ONE, F64, {3, 5}, {7}, s_ai, {-0.7071067811865476}},
-      {Op::AdjointInverse, {B::Zero}, F64, {3, 5}, {7}, s_ai, {2.8284271247461903}},
-      {Op::AdjointInverse, {B::Antisymmetric}, F64, {3, 5}, {7}, s_ai, {6.3639610306789285}},
+      {AdjI, SAME_ON_ONE, F64, {3, 5}, {7}, s_ai, {-0.7071067811865476}},
+      {AdjI, {B::Zero}, F64, {3, 5}, {7}, s_ai, {2.8284271247461903}},
+      {AdjI, {B::Antisymmetric}, F64, {3, 5}, {7}, s_ai, {6.3639610306789285}},
   });
 }
 
@@ -73,36 +73,36 @@ TEST(LiftingDaubechies2, ForwardWorkedValues) {
   check_worked<Daubechies2>({
       // d[2] is a vector leftover of the first predict step and s[0] the single
       // interior element of the update step: separate on the vector path only.
-      {Op::Forward, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
+      {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.3639610306789285},
        {2.146704334929381, 1.7677669529663684, 1.767766952966369}, Paths::Scalar},
-      {Op::Forward, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
+      {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.3639610306789285},
        {2.146704334929381, 1.7677669529663687, 1.7677669529663687}, Paths::Vector},
-      {Op::Forward, {B::Zero}, F64, {1, 2, 3}, {4, 5, 6},
+      {Fwd, {B::Zero}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.46798656186045},
        {1.1739768886521125, 1.7677669529663684, 1.767766952966369}, Paths::Scalar},
-      {Op::Forward, {B::Zero}, F64, {1, 2, 3}, {4, 5, 6},
+      {Fwd, {B::Zero}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.46798656186045},
        {1.1739768886521125, 1.7677669529663687, 1.7677669529663687}, Paths::Vector},
-      {Op::Forward, {B::Symmetric}, F64, {1, 2, 3}, {4, 5},
+      {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5},
        {3.6302682514234905, 4.949747468305834, 6.786864775393217}, {2.146704334929381, 1.7677669529663687}},
-      {Op::Forward, {B::Zero}, F64, {1, 2, 3}, {4, 5},
+      {Fwd, {B::Zero}, F64, {1, 2, 3}, {4, 5},
        {3.6302682514234905, 5.148507344978109, 5.79555495773441}, {1.1739768886521125, 1.7677669529663687}},
   });
 }
 
 TEST(LiftingDaubechies2, InverseWorkedValues) {
   check_worked<Daubechies2>({
-      {Op::Inverse, ALL_MODES, F64, {1}, {}, {0.5176380902050415}, {}},
+      {Inv, ALL_MODES, F64, {1}, {}, {0.5176380902050415}, {}},
       // The last step's only interior element is a vector leftover.
-      {Op::Inverse, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.3639610306789285}, Paths::Scalar},
-      {Op::Inverse, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.363961030678929}, Paths::Vector},
-      {Op::Inverse, {B::Zero}, F64, {1}, {8}, {-6.174492339697421}, {4.760278777324329}},
-      {Op::Inverse, {B::Zero}, F64, {1, 2}, {8}, {-6.174492339697421, 1.035276180410083}, {4.760278777324329}},
-      {Op::Inverse, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791},
+      {Inv, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.3639610306789285}, Paths::Scalar},
+      {Inv, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.363961030678929}, Paths::Vector},
+      {Inv, {B::Zero}, F64, {1}, {8}, {-6.174492339697421}, {4.760278777324329}},
+      {Inv, {B::Zero}, F64, {1, 2}, {8}, {-6.174492339697421, 1.035276180410083}, {4.760278777324329}},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791},
        {6.3639610306789285}, Paths::Scalar},
-      {Op::Inverse, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791},
        {6.363961030678929}, Paths::Vector},
   });
 }
@@ -113,29 +113,29 @@ TEST(LiftingDaubechies2, RoundTripOfOneSampleIsNotExact) {
 
 TEST(LiftingDaubechies2, AdjointWorkedValues) {
   check_worked<Daubechies2>({
-      {Op::AdjointForward, ALL_MODES, F64, {3}, {}, {5.79555495773441}, {}},
-      {Op::AdjointInverse, ALL_MODES, F64, {3}, {}, {1.5529142706151244}, {}},
-      {Op::AdjointForward, SAME_ON_ONE, F64, {3}, {7}, {-2.828427124746188}, {7.071067811865475}},
-      {Op::AdjointForward, {B::Zero}, F64, {3}, {7}, {-4.827139565742771}, {6.133015542648714}},
-      {Op::AdjointForward, {B::Antisymmetric}, F64, {3}, {7}, {-5.985023648715915}, {4.70951079458485}},
+      {AdjF, ALL_MODES, F64, {3}, {}, {5.79555495773441}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {1.5529142706151244}, {}},
+      {AdjF, SAME_ON_ONE, F64, {3}, {7}, {-2.828427124746188}, {7.071067811865475}},
+      {AdjF, {B::Zero}, F64, {3}, {7}, {-4.827139565742771}, {6.133015542648714}},
+      {AdjF, {B::Antisymmetric}, F64, {3}, {7}, {-5.985023648715915}, {4.70951079458485}},
       // Smooth: the left scatter at -1 gets the parts (2, 0) and (-1, 1).
-      {Op::AdjointForward, {B::Smooth}, F64, {1, 2}, {3, 4}, {-1.1807785086403115, -1.6476486161058772},
+      {AdjF, {B::Smooth}, F64, {1, 2}, {3, 4}, {-1.1807785086403115, -1.6476486161058772},
        {4.785662768694064, 2.2854050431714104}, Paths::Scalar},
-      {Op::AdjointForward, {B::Smooth}, F64, {1, 2}, {3, 4}, {-1.1807785086403113, -1.6476486161058772},
+      {AdjF, {B::Smooth}, F64, {1, 2}, {3, 4}, {-1.1807785086403113, -1.6476486161058772},
        {4.785662768694064, 2.2854050431714104}, Paths::Vector},
-      {Op::AdjointInverse, {B::Smooth}, F64, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
+      {AdjI, {B::Smooth}, F64, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
        {-0.5430220815747795, 3.3714492063209702}, Paths::Scalar},
-      {Op::AdjointInverse, {B::Smooth}, F64, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
+      {AdjI, {B::Smooth}, F64, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
        {-0.5430220815747795, 3.37144920632097}, Paths::Vector},
   });
 }
 
 TEST(LiftingDaubechies3, ForwardWorkedValues) {
   check_worked<Daubechies3>({
-      {Op::Forward, ALL_MODES, F64, {1}, {}, {0.4318799915172828}, {}},
-      {Op::Forward, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
-      {Op::Forward, {B::Zero}, F64, {1}, {0}, {0.4318799915172828}, {-0.8159388362420901}},
-      {Op::Forward, {B::Antisymmetric}, F64, {1}, {0}, {-0.2126482230504356}, {-0.9771288212070568}},
+      {Fwd, ALL_MODES, F64, {1}, {}, {0.4318799915172828}, {}},
+      {Fwd, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
+      {Fwd, {B::Zero}, F64, {1}, {0}, {0.4318799915172828}, {-0.8159388362420901}},
+      {Fwd, {B::Antisymmetric}, F64, {1}, {0}, {-0.2126482230504356}, {-0.9771288212070568}},
   });
 }
 
@@ -143,31 +143,31 @@ TEST(LiftingDaubechies3, InverseWorkedValues) {
   // d of one element extended up to three places beyond its end.
   const Lane s = {1, 2}, d = {3};
   check_worked<Daubechies3>({
-      {Op::Inverse, ALL_MODES, F64, {1}, {}, {2.3154580430707044}, {}},
-      {Op::Inverse, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}},
-      {Op::Inverse, {B::Zero}, F64, {1}, {0}, {0.33640064456478425}, {0.8159388362420901}},
-      {Op::Inverse, {B::Antisymmetric}, F64, {1}, {0}, {-0.21264822305043563}, {0.9771288212070568}},
+      {Inv, ALL_MODES, F64, {1}, {}, {2.3154580430707044}, {}},
+      {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}},
+      {Inv, {B::Zero}, F64, {1}, {0}, {0.33640064456478425}, {0.8159388362420901}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0}, {-0.21264822305043563}, {0.9771288212070568}},
       // The forward results of s = [1], d = [0] come back exactly.
-      {Op::Inverse, SAME_ON_ONE, F64, {0.7071067811865476}, {-0.7071067811865475}, {1}, {0}},
-      {Op::Inverse, {B::Zero}, F64, {0.4318799915172828}, {-0.8159388362420901}, {1}, {0}},
-      {Op::Inverse, {B::Antisymmetric}, F64, {-0.2126482230504356}, {-0.9771288212070568}, {1}, {0}},
-      {Op::Inverse, {B::Zero}, F64, s, d, {-2.806170542812884, 4.630916086141409}, {2.1115788107939384}},
-      {Op::Inverse, {B::Periodic, B::Reflect}, F64, s, d, {-0.9686322988500944, 1.3468257442206104},
+      {Inv, SAME_ON_ONE, F64, {0.7071067811865476}, {-0.7071067811865475}, {1}, {0}},
+      {Inv, {B::Zero}, F64, {0.4318799915172828}, {-0.8159388362420901}, {1}, {0}},
+      {Inv, {B::Antisymmetric}, F64, {-0.2126482230504356}, {-0.9771288212070568}, {1}, {0}},
+      {Inv, {B::Zero}, F64, s, d, {-2.806170542812884, 4.630916086141409}, {2.1115788107939384}},
+      {Inv, {B::Periodic, B::Reflect}, F64, s, d, {-0.9686322988500944, 1.3468257442206104},
        {2.6447199427894112}},
-      {Op::Inverse, {B::Constant}, F64, s, d, {-1.414213562373094, 0.9012444806976108}, {2.82842712474619}},
-      {Op::Inverse, {B::Symmetric}, F64, s, d, {-1.4890886892743307, 0.8263693537963732}, {2.9033022516474265}},
-      {Op::Inverse, {B::Antisymmetric}, F64, s, d, {-2.8336318743949453, 9.78000600360706}, {0.40673574303118654}},
-      {Op::Inverse, {B::Smooth, B::Antireflect}, F64, s, d, {-1.7100445720936222, 0.6054134709770818},
+      {Inv, {B::Constant}, F64, s, d, {-1.414213562373094, 0.9012444806976108}, {2.82842712474619}},
+      {Inv, {B::Symmetric}, F64, s, d, {-1.4890886892743307, 0.8263693537963732}, {2.9033022516474265}},
+      {Inv, {B::Antisymmetric}, F64, s, d, {-2.8336318743949453, 9.78000600360706}, {0.40673574303118654}},
+      {Inv, {B::Smooth, B::Antireflect}, F64, s, d, {-1.7100445720936222, 0.6054134709770818},
        {2.8623840529004965}},
   });
 }
 
 TEST(LiftingDaubechies3, AdjointWorkedValues) {
   check_worked<Daubechies3>({
-      {Op::AdjointForward, ALL_MODES, F64, {3}, {}, {1.2956399745518483}, {}},
-      {Op::AdjointInverse, ALL_MODES, F64, {3}, {}, {6.9463741292121135}, {}},
+      {AdjF, ALL_MODES, F64, {3}, {}, {1.2956399745518483}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {6.9463741292121135}, {}},
       // Antireflect: position -2 scatters to index 0 twice (weight 2, then 1).
-      {Op::AdjointForward, {B::Antireflect}, F64, {1, 2}, {3, 4}, {-1.8292893717645615, -0.9991377529816285},
+      {AdjF, {B::Antireflect}, F64, {1, 2}, {3, 4}, {-1.8292893717645615, -0.9991377529816285},
        {5.045067113943766, 2.0260006979217104}},
   });
 }
@@ -175,8 +175,8 @@ TEST(LiftingDaubechies3, AdjointWorkedValues) {
 // Under Zero an element whose taps all fall outside keeps its -0: no zero is added.
 TEST(LiftingDaubechies3, NegativeZeroSurvivesUnderZero) {
   check_worked<Daubechies3>({
-      {Op::Forward, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
-      {Op::Inverse, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
+      {Fwd, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
+      {Inv, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
   });
 }
 

@@ -27,7 +27,7 @@ WorkedCase periodic_impulse(int n, int p) {
     const int t = ((p - 2 * i) % (2 * n) + 2 * n) % (2 * n);
     if (t < 14) ws[i] = h[t];
   }
-  return {Op::Forward, {B::Periodic}, F64, s, d, ws, Want(n, ANY), Paths::Both, {.abs = 1e-9}};
+  return {Fwd, {B::Periodic}, F64, s, d, ws, Want(n, ANY), Paths::Both, {.abs = 1e-9}};
 }
 
 // A ramp x[k] = k under Smooth or Antireflect: every detail is the first
@@ -36,7 +36,7 @@ WorkedCase ramp(int ns, int nd) {
   Lane s(ns), d(nd);
   for (int i = 0; i < ns; ++i) s[i] = 2 * i;
   for (int i = 0; i < nd; ++i) d[i] = 2 * i + 1;
-  return {Op::Forward, {B::Smooth, B::Antireflect}, F64, s, d, Want(ns, ANY), Lane(nd, -0.1542084485),
+  return {Fwd, {B::Smooth, B::Antireflect}, F64, s, d, Want(ns, ANY), Lane(nd, -0.1542084485),
           Paths::Both, {.abs = 1e-10}};
 }
 
@@ -49,82 +49,82 @@ TEST(LiftingDaubechies7, WorkedValuesF64) {
   adj_sym_s[0] = 1.708796;
   const std::vector<WorkedCase> cases = {
       // forward
-      {Op::Forward, ALL_MODES, F64, {2}, {}, {0.5980214151705948}, {}},
-      {Op::Forward, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865477}, {-0.7071067811865477}},
-      {Op::Forward, {B::Zero}, F64, {1}, {0}, {0.2990107075852974}, {-0.6322251587531024}},
-      {Op::Forward, {B::Zero}, F64, {0}, {1}, {1.523010585876264}, {0.12412395148470112}},
-      {Op::Forward, {B::Antisymmetric}, F64, {1}, {0}, {-0.918877836151783}, {0.39454216787184765}},
+      {Fwd, ALL_MODES, F64, {2}, {}, {0.5980214151705948}, {}},
+      {Fwd, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865477}, {-0.7071067811865477}},
+      {Fwd, {B::Zero}, F64, {1}, {0}, {0.2990107075852974}, {-0.6322251587531024}},
+      {Fwd, {B::Zero}, F64, {0}, {1}, {1.523010585876264}, {0.12412395148470112}},
+      {Fwd, {B::Antisymmetric}, F64, {1}, {0}, {-0.918877836151783}, {0.39454216787184765}},
       periodic_impulse(16, 0), periodic_impulse(16, 13), periodic_impulse(16, 30),
       ramp(16, 16), ramp(17, 16),
-      {Op::Forward, {B::Periodic}, F64, e0, z8, fwd_s, fwd_d, Paths::Both, {.abs = 1e-6}},
+      {Fwd, {B::Periodic}, F64, e0, z8, fwd_s, fwd_d, Paths::Both, {.abs = 1e-6}},
       // inverse
-      {Op::Inverse, ALL_MODES, F64, {2}, {}, {6.6887236786644815}, {}},
-      {Op::Inverse, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865479}, {0.7071067811865475}},
-      {Op::Inverse, {B::Zero}, F64, {1}, {0}, {0.12412395148470123}, {0.6322251587531024}},
-      {Op::Inverse, {B::Zero}, F64, {0.2990107075852974}, {-0.6322251587531024}, {1.0}, {0.0}},
-      {Op::Inverse, {B::Antisymmetric}, F64, {1}, {0}, {-0.9188778361517826}, {-0.39454216787184754}},
+      {Inv, ALL_MODES, F64, {2}, {}, {6.6887236786644815}, {}},
+      {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865479}, {0.7071067811865475}},
+      {Inv, {B::Zero}, F64, {1}, {0}, {0.12412395148470123}, {0.6322251587531024}},
+      {Inv, {B::Zero}, F64, {0.2990107075852974}, {-0.6322251587531024}, {1.0}, {0.0}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0}, {-0.9188778361517826}, {-0.39454216787184754}},
       // adjoint forward: the one interior element, d[0] of the last transposed
       // step, is a vector leftover
-      {Op::AdjointForward, ALL_MODES, F64, {2}, {}, {0.5980214151705948}, {}},
-      {Op::AdjointForward, {B::Zero}, F64, {1}, {0}, {0.2990107075852974}, {1.523010585876264}},
-      {Op::AdjointForward, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}, Paths::Vector},
-      {Op::AdjointForward, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865477}, Paths::Scalar},
-      {Op::AdjointForward, {B::Antisymmetric}, F64, {1}, {0},
+      {AdjF, ALL_MODES, F64, {2}, {}, {0.5980214151705948}, {}},
+      {AdjF, {B::Zero}, F64, {1}, {0}, {0.2990107075852974}, {1.523010585876264}},
+      {AdjF, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}, Paths::Vector},
+      {AdjF, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865477}, Paths::Scalar},
+      {AdjF, {B::Antisymmetric}, F64, {1}, {0},
        {-0.9188778361517831}, {-0.39454216787184837}, Paths::Vector},
-      {Op::AdjointForward, {B::Antisymmetric}, F64, {1}, {0},
+      {AdjF, {B::Antisymmetric}, F64, {1}, {0},
        {-0.9188778361517831}, {-0.3945421678718484}, Paths::Scalar},
-      {Op::AdjointForward, {B::Zero}, F64, {0}, {1}, {-0.6322251587531024}, {0.12412395148470123}, Paths::Vector},
-      {Op::AdjointForward, {B::Zero}, F64, {0}, {1}, {-0.6322251587531024}, {0.12412395148470128}, Paths::Scalar},
-      {Op::AdjointForward, SAME_ON_ONE, F64, {0}, {1}, {-0.7071067811865475}, {0.7071067811865479}, Paths::Vector},
-      {Op::AdjointForward, SAME_ON_ONE, F64, {0}, {1}, {-0.7071067811865475}, {0.7071067811865477}, Paths::Scalar},
-      {Op::AdjointForward, {B::Antisymmetric}, F64, {0}, {1},
+      {AdjF, {B::Zero}, F64, {0}, {1}, {-0.6322251587531024}, {0.12412395148470123}, Paths::Vector},
+      {AdjF, {B::Zero}, F64, {0}, {1}, {-0.6322251587531024}, {0.12412395148470128}, Paths::Scalar},
+      {AdjF, SAME_ON_ONE, F64, {0}, {1}, {-0.7071067811865475}, {0.7071067811865479}, Paths::Vector},
+      {AdjF, SAME_ON_ONE, F64, {0}, {1}, {-0.7071067811865475}, {0.7071067811865477}, Paths::Scalar},
+      {AdjF, {B::Antisymmetric}, F64, {0}, {1},
        {0.39454216787184754}, {-0.9188778361517826}, Paths::Vector},
-      {Op::AdjointForward, {B::Antisymmetric}, F64, {0}, {1},
+      {AdjF, {B::Antisymmetric}, F64, {0}, {1},
        {0.39454216787184754}, {-0.9188778361517829}, Paths::Scalar},
       // adjoint inverse
-      {Op::AdjointInverse, ALL_MODES, F64, {2}, {}, {6.6887236786644815}, {}},
-      {Op::AdjointInverse, {B::Zero}, F64, {1}, {0}, {0.12412395148470112}, {-1.523010585876264}},
-      {Op::AdjointInverse, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865474}, {-0.7071067811865477}},
-      {Op::AdjointInverse, {B::Antisymmetric}, F64, {1}, {0},
+      {AdjI, ALL_MODES, F64, {2}, {}, {6.6887236786644815}, {}},
+      {AdjI, {B::Zero}, F64, {1}, {0}, {0.12412395148470112}, {-1.523010585876264}},
+      {AdjI, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865474}, {-0.7071067811865477}},
+      {AdjI, {B::Antisymmetric}, F64, {1}, {0},
        {-0.9188778361517823}, {0.39454216787184815}},
-      {Op::AdjointInverse, {B::Zero}, F64, {0}, {1}, {0.6322251587531024}, {0.2990107075852974}},
-      {Op::AdjointInverse, SAME_ON_ONE, F64, {0}, {1}, {0.7071067811865477}, {0.7071067811865477}},
-      {Op::AdjointInverse, {B::Antisymmetric}, F64, {0}, {1},
+      {AdjI, {B::Zero}, F64, {0}, {1}, {0.6322251587531024}, {0.2990107075852974}},
+      {AdjI, SAME_ON_ONE, F64, {0}, {1}, {0.7071067811865477}, {0.7071067811865477}},
+      {AdjI, {B::Antisymmetric}, F64, {0}, {1},
        {-0.39454216787184765}, {-0.918877836151783}},
-      {Op::AdjointInverse, {B::Periodic}, F64, e0, z8, adj_s, adj_d, Paths::Both, {.abs = 1e-6}},
-      {Op::AdjointInverse, {B::Symmetric}, F64, e0, z8, adj_sym_s, Want(8, ANY), Paths::Both, {.abs = 1e-6}},
+      {AdjI, {B::Periodic}, F64, e0, z8, adj_s, adj_d, Paths::Both, {.abs = 1e-6}},
+      {AdjI, {B::Symmetric}, F64, e0, z8, adj_sym_s, Want(8, ANY), Paths::Both, {.abs = 1e-6}},
   };
   check_worked<W>(cases);
 }
 
 TEST(LiftingDaubechies7, WorkedValuesF32) {
   check_worked<W>({
-      {Op::AdjointForward, ALL_MODES, F32, {2}, {}, {0.5980214f}, {}},
-      {Op::AdjointInverse, ALL_MODES, F32, {2}, {}, {6.6887236f}, {}},
+      {AdjF, ALL_MODES, F32, {2}, {}, {0.5980214f}, {}},
+      {AdjI, ALL_MODES, F32, {2}, {}, {6.6887236f}, {}},
   });
 }
 
 TEST(LiftingDaubechies7, WorkedValuesC128) {
   const std::complex<double> one{1, 0}, i{0, 1};
   check_worked<W>({
-      {Op::Forward, ALL_MODES, C128, {{2, 4}}, {}, {{0.5980214151705948, 1.1960428303411896}}, {}},
-      {Op::Forward, {B::Zero}, C128, {one}, {i},
+      {Fwd, ALL_MODES, C128, {{2, 4}}, {}, {{0.5980214151705948, 1.1960428303411896}}, {}},
+      {Fwd, {B::Zero}, C128, {one}, {i},
        {{0.2990107075852974, 1.523010585876264}}, {{-0.6322251587531024, 0.12412395148470112}}},
-      {Op::Forward, {B::Periodic}, C128, {one}, {i},
+      {Fwd, {B::Periodic}, C128, {one}, {i},
        {{0.7071067811865477, 0.7071067811865477}}, {{-0.7071067811865477, 0.7071067811865474}}},
-      {Op::Inverse, ALL_MODES, C128, {{2, 4}}, {}, {{6.6887236786644815, 13.377447357328963}}, {}},
-      {Op::Inverse, {B::Zero}, C128, {one}, {i},
+      {Inv, ALL_MODES, C128, {{2, 4}}, {}, {{6.6887236786644815, 13.377447357328963}}, {}},
+      {Inv, {B::Zero}, C128, {one}, {i},
        {{0.12412395148470123, -1.523010585876264}}, {{0.6322251587531024, 0.2990107075852974}}},
-      {Op::Inverse, SAME_ON_ONE, C128, {one}, {i},
+      {Inv, SAME_ON_ONE, C128, {one}, {i},
        {{0.7071067811865479, -0.7071067811865475}}, {{0.7071067811865475, 0.7071067811865475}}},
-      {Op::Inverse, {B::Antisymmetric}, C128, {one}, {i},
+      {Inv, {B::Antisymmetric}, C128, {one}, {i},
        {{-0.9188778361517826, 0.39454216787184837}}, {{-0.39454216787184754, -0.9188778361517831}}},
       // d's taps reflect several times at both ends of s
-      {Op::Inverse, {B::Antireflect}, C128, {{1, 2}, {-0.5, 0.25}}, {{0.75, -1}},
+      {Inv, {B::Antireflect}, C128, {{1, 2}, {-0.5, 0.25}}, {{0.75, -1}},
        {{0.7480283788424842, 2.787780641029797}, {-4.268514380155876, -3.0648525778016236}},
        {{1.6210995126779588, 1.1547132010549659}}},
       // under Zero no tap reaches the last s of an odd lane: it is only scaled
-      {Op::Inverse, {B::Zero}, C128, {{1, 1}, {2, 0}, {-0.0, 1.5}}, {{1, 2}, {0.5, 0.5}},
+      {Inv, {B::Zero}, C128, {{1, 1}, {2, 0}, {-0.0, 1.5}}, {{1, 2}, {0.5, 0.5}},
        {{ANY, ANY}, {ANY, ANY}, {-0.0, 5.016542758998361}}, {{ANY, ANY}, {ANY, ANY}}},
   });
 }
@@ -132,20 +132,20 @@ TEST(LiftingDaubechies7, WorkedValuesC128) {
 TEST(LiftingDaubechies7, WorkedValuesC64) {
   const std::complex<double> one{1, 0}, i{0, 1};
   check_worked<W>({
-      {Op::Forward, {B::Zero}, C64, {one}, {i},
+      {Fwd, {B::Zero}, C64, {one}, {i},
        {{0.2990107f, 1.5230106f}}, {{-0.63222516f, 0.12412392f}}},
-      {Op::Forward, {B::Periodic}, C64, {one}, {i},
+      {Fwd, {B::Periodic}, C64, {one}, {i},
        {{0.70710677f, 0.7071069f}}, {{-0.7071067f, 0.70710665f}}},
-      {Op::Inverse, ALL_MODES, C64, {{2, 4}}, {}, {{6.6887236f, 13.377447f}}, {}},
-      {Op::Inverse, {B::Zero}, C64, {one}, {i},
+      {Inv, ALL_MODES, C64, {{2, 4}}, {}, {{6.6887236f, 13.377447f}}, {}},
+      {Inv, {B::Zero}, C64, {one}, {i},
        {{0.12412381f, -1.5230106f}}, {{0.63222516f, 0.2990107f}}},
-      {Op::Inverse, SAME_ON_ONE, C64, {one}, {i},
+      {Inv, SAME_ON_ONE, C64, {one}, {i},
        {{0.7071066f, -0.7071068f}}, {{0.70710677f, 0.7071068f}}},
-      {Op::Inverse, {B::Antisymmetric}, C64, {one}, {i},
+      {Inv, {B::Antisymmetric}, C64, {one}, {i},
        {{-0.9188776f, 0.39454222f}}, {{-0.39454225f, -0.91887784f}}},
-      {Op::Inverse, {B::Antireflect}, C64, {{1, 2}, {-0.5, 0.25}}, {{0.75, -1}},
+      {Inv, {B::Antireflect}, C64, {{1, 2}, {-0.5, 0.25}}, {{0.75, -1}},
        {{0.74802685f, 2.7877803f}, {-4.2685156f, -3.0648534f}}, {{1.6210997f, 1.1547134f}}},
-      {Op::Inverse, {B::Zero}, C64, {{1, 1}, {2, 0}, {-0.0f, 1.5f}}, {{1, 2}, {0.5, 0.5}},
+      {Inv, {B::Zero}, C64, {{1, 1}, {2, 0}, {-0.0f, 1.5f}}, {{1, 2}, {0.5, 0.5}},
        {{ANY, ANY}, {ANY, ANY}, {-0.0f, 5.0165424f}}, {{ANY, ANY}, {ANY, ANY}}},
   });
 }

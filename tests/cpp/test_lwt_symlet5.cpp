@@ -13,18 +13,18 @@ using W = vorl::symlet::Symlet5;
 
 TEST(LiftingSymlet5, WorkedValues) {
   check_worked<W>({
-      {Op::Forward, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
-      {Op::Forward, ALL_MODES, F32, {1}, {}, {-0.22043274f}, {}},
-      {Op::AdjointForward, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
-      {Op::Inverse, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
-      {Op::Inverse, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
-      {Op::Inverse, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
-      {Op::AdjointInverse, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
-      {Op::AdjointInverse, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
-      {Op::AdjointInverse, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
-      {Op::AdjointInverse, {B::Zero}, F64, {0}, {1}, {ANY}, {-0.22043274055001796}},
-      {Op::Inverse, {B::Zero}, F64, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
-      {Op::AdjointInverse, {B::Zero}, F64, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
+      {Fwd, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
+      {Fwd, ALL_MODES, F32, {1}, {}, {-0.22043274f}, {}},
+      {AdjF, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
+      {Inv, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
+      {Inv, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
+      {Inv, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
+      {AdjI, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
+      {AdjI, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
+      {AdjI, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
+      {AdjI, {B::Zero}, F64, {0}, {1}, {ANY}, {-0.22043274055001796}},
+      {Inv, {B::Zero}, F64, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
+      {AdjI, {B::Zero}, F64, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
   });
 }
 
@@ -45,7 +45,7 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
       for (int j = 0; j < n; ++j) {
         std::vector<double> s(half, 0.0), d(half, 0.0);
         (j % 2 == 0 ? s : d)[j / 2] = 1.0;
-        apply_op<W>(Op::Forward, path, s, d, B::Periodic);
+        apply_op<W>(Fwd, path, s, d, B::Periodic);
         for (int k = 0; k < half; ++k) {
           const int ms = tap(j, 2 * k, n), md = tap(j, 2 * k - 8, n);
           const double want_s = ms < 10 ? lo[9 - ms] : 0.0;
