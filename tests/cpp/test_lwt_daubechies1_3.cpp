@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "lifting_worked.hpp"
+#include "lifting_forms.hpp"
 #include "lwt/engine_impl.hpp"
 
 namespace {
@@ -217,28 +217,14 @@ TEST(LiftingDaubechies1to3, SinglePrecisionConstants) {
 // Under Periodic on an even lane, forward equals the orthonormal Daubechies
 // analysis: s[i] = sum h[k] x[2i + k], d[i] = sum (-1)^k h[k] x[2i + 1 - k].
 template <class W> void expect_filter_identity(const std::vector<double>& h) {
-  std::mt19937_64 rng(7);
+  PeriodicFilters f;
+  for (std::size_t k = 0; k < h.size(); ++k) {
+    f.s_taps.push_back({static_cast<int>(k), h[k]});
+    f.d_taps.push_back({1 - static_cast<int>(k), (k % 2 ? -1 : 1) * h[k]});
+  }
   for (const std::size_t n : {2, 4, 6, 8, 10, 16, 30}) {
-    const auto x = random_half<double>(n, rng);
-    const auto at = [&](std::ptrdiff_t j) {
-      const auto m = static_cast<std::ptrdiff_t>(n);
-      return x[static_cast<std::size_t>(((j % m) + m) % m)];
-    };
-    for (const SimdLevel path : lifting_paths()) {
-      std::vector<double> s(n / 2), d(n / 2);
-      for (std::size_t i = 0; i < n / 2; ++i) s[i] = x[2 * i], d[i] = x[2 * i + 1];
-      apply_op<W>(LiftingOp::Forward, path, s, d, B::Periodic);
-      for (std::size_t i = 0; i < n / 2; ++i) {
-        double ws = 0, wd = 0;
-        for (std::size_t k = 0; k < h.size(); ++k) {
-          const auto j = static_cast<std::ptrdiff_t>(2 * i);
-          ws += h[k] * at(j + static_cast<std::ptrdiff_t>(k));
-          wd += (k % 2 ? -1 : 1) * h[k] * at(j + 1 - static_cast<std::ptrdiff_t>(k));
-        }
-        EXPECT_NEAR(s[i], ws, 1e-12) << "n=" << n << " i=" << i;
-        EXPECT_NEAR(d[i], wd, 1e-12) << "n=" << n << " i=" << i;
-      }
-    }
+    SCOPED_TRACE("n = " + std::to_string(n));
+    check_periodic_filters<W>(f, n);
   }
 }
 
@@ -253,14 +239,10 @@ TEST(LiftingDaubechies1to3, PeriodicForwardIsTheDaubechiesAnalysis) {
 }
 
 TEST(LiftingDaubechies2, PeriodicConstantLane) {
-  for (const SimdLevel path : lifting_paths()) {
-    std::vector<double> s(4, 3.0), d(4, 3.0);
-    apply_op<Daubechies2>(LiftingOp::Forward, path, s, d, B::Periodic);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_NEAR(s[i], 3 * std::sqrt(2.0), 1e-14);
-      EXPECT_NEAR(d[i], 0.0, 1e-14);
-    }
-  }
+  check_worked<Daubechies2>({
+      {Fwd, {B::Periodic}, F64, Lane(4, 3.0), Lane(4, 3.0), Lane(4, 3 * std::sqrt(2.0)), Lane(4, 0.0), Paths::Both,
+       {.abs = 1e-14}},
+  });
 }
 
 // The adjoints are the transposes of the operations' matrices, short halves
