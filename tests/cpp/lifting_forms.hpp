@@ -1,6 +1,7 @@
 #pragma once
 // Results of a lifting operation given in closed form rather than as
 // numbers, checked on every element type and both paths:
+//  - periodic_impulse: a worked case from the taps of a filter pair.
 //  - check_exact_lanes: whole lanes whose results are exact products by the
 //    scale factors.
 //  - NearCase: exact values before the last scaling, to rounding or rounded
@@ -61,6 +62,28 @@ template <class F> void for_each_path_and_mode(Modes modes, F&& f) {
 
 template <class T> std::complex<long double> wide(const T& v) {
   return {static_cast<long double>(std::real(v)), static_cast<long double>(std::imag(v))};
+}
+
+// ---- Periodic impulse responses --------------------------------------------
+
+// Forward under Periodic of the unit sample at position p of an even lane of
+// 2n samples, as a worked case: s[k] = lo[(p - 2k) mod 2n] and
+// d[k] = hi[(p - 2k + hi_shift) mod 2n], 0 past the taps; with no hi taps d is
+// not checked.
+inline WorkedCase periodic_impulse(int n, int p, std::span<const double> lo, std::span<const double> hi,
+                                   int hi_shift, Tol tol) {
+  const auto tap = [&](std::span<const double> taps, int t) {
+    const int m = ((t % (2 * n)) + 2 * n) % (2 * n);
+    return m < static_cast<int>(taps.size()) ? taps[static_cast<std::size_t>(m)] : 0.0;
+  };
+  Lane s(n, 0.0), d(n, 0.0), ws(n, 0.0);
+  Want wd(n, ANY);
+  (p % 2 == 0 ? s[p / 2] : d[p / 2]) = 1;
+  for (int k = 0; k < n; ++k) {
+    ws[k] = tap(lo, p - 2 * k);
+    if (!hi.empty()) wd[k] = tap(hi, p - 2 * k + hi_shift);
+  }
+  return {Fwd, {B::Periodic}, F64, s, d, ws, wd, Paths::Both, tol};
 }
 
 // ---- Lanes with exact results ---------------------------------------------

@@ -54,6 +54,13 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A float32 value given by its bit pattern, held exactly as a double.
 inline double f32_bits(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
 
+// The halves of the lane x[q] = f(q), q < n: s its even samples, d its odd.
+template <class F> std::pair<Lane, Lane> halves(std::size_t n, F f) {
+  Lane s, d;
+  for (std::size_t q = 0; q < n; ++q) (q % 2 ? d : s).push_back(f(static_cast<double>(q)));
+  return {s, d};
+}
+
 // A set of boundary conditions, so that one row can stand for several.
 struct Modes {
   std::uint8_t mask = 0;

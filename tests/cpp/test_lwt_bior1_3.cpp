@@ -24,10 +24,10 @@ TEST(LiftingBior13, WorkedValuesF64) {
   // A linear lane x[k] = k: d = Kd and s[i] = Ks (2i + 1/2) wherever the
   // extension continues the constant d.
   auto ramp = [](int ns, int nd) {
-    Lane s(ns), d(nd), ws(ns), wd(nd, Kd);
-    for (int i = 0; i < ns; ++i) s[i] = 2 * i, ws[i] = Ks * (2 * i + 0.5);
-    for (int i = 0; i < nd; ++i) d[i] = 2 * i + 1;
-    return WorkedCase{Fwd, SAME_ON_ONE, F64, s, d, ws, wd};
+    const auto [s, d] = halves(ns + nd, [](double q) { return q; });
+    Lane ws(ns);
+    for (int i = 0; i < ns; ++i) ws[i] = Ks * (2 * i + 0.5);
+    return WorkedCase{Fwd, SAME_ON_ONE, F64, s, d, ws, Lane(nd, Kd)};
   };
   const Want inv_d_common = {ANY, 0.5745242597140694, 3.4250484713723397, ANY};
   const Lane adj_s = {1.0606601717798212, 0.7071067811865475, 3.5355339059327373, 3.005203820042827,

@@ -25,11 +25,10 @@ TEST(LiftingCdf97, WorkedValuesF64) {
   const Lane s5 = {1, 2, 3, 4, 5}, d4 = {0.5, -1, 2, 0.25};
   const Lane e8 = {0, 0, 0, 0, 1, 0, 0, 0}, z8(8, 0.0);
   auto ramp = [](int ns, int nd) {
-    Lane s(ns), d(nd), ws(ns);
-    for (int i = 0; i < ns; ++i) s[i] = 2 * i, ws[i] = 2 * std::sqrt(2.0) * i;
-    for (int i = 0; i < nd; ++i) d[i] = 2 * i + 1;
-    return WorkedCase{Fwd, {B::Smooth, B::Antireflect}, F64, s, d, ws, Lane(nd, 0.0),
-                      Paths::Both, {.abs = 1e-13}};
+    const auto [s, d] = halves(ns + nd, [](double q) { return q; });
+    Lane ws(ns);
+    for (int i = 0; i < ns; ++i) ws[i] = 2 * std::sqrt(2.0) * i;
+    return WorkedCase{Fwd, {B::Smooth, B::Antireflect}, F64, s, d, ws, Lane(nd, 0.0), Paths::Both, {.abs = 1e-13}};
   };
   const std::vector<WorkedCase> cases = {
       // forward: an impulse in an even periodic lane gives the analysis filters

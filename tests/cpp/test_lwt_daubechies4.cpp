@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "lifting_worked.hpp"
+#include "lifting_forms.hpp"
 
 namespace {
 
@@ -23,15 +23,9 @@ constexpr double h[8] = {0.2303778133088965,  0.7148465705529157,   0.6308807679
 // Forward of the unit sample at lane position p of an even periodic lane of
 // 2n samples: s[k] = h[p - 2k], d[k] = g[p - 2k + 6] with g[t] = (-1)^(t+1) h[7-t].
 WorkedCase periodic_impulse(int n, int p) {
-  Lane s(n, 0.0), d(n, 0.0), ws(n, 0.0), wd(n, 0.0);
-  (p % 2 == 0 ? s[p / 2] : d[p / 2]) = 1;
-  for (int k = 0; k < n; ++k) {
-    const int t = ((p - 2 * k) % (2 * n) + 2 * n) % (2 * n);
-    if (t < 8) ws[k] = h[t];
-    const int u = ((p - 2 * k + 6) % (2 * n) + 2 * n) % (2 * n);
-    if (u < 8) wd[k] = (u % 2 == 0 ? -1 : 1) * h[7 - u];
-  }
-  return {Fwd, {B::Periodic}, F64, s, d, ws, wd, Paths::Both, {.abs = 1e-15}};
+  double g[8];
+  for (int t = 0; t < 8; ++t) g[t] = (t % 2 == 0 ? -1 : 1) * h[7 - t];
+  return vorl::testing::periodic_impulse(n, p, h, g, 6, {.abs = 1e-15});
 }
 
 TEST(LiftingDaubechies4, WorkedValuesF64) {

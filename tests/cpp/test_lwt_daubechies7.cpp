@@ -3,7 +3,7 @@
 // not its inverse and forward, even under Periodic.
 #include <gtest/gtest.h>
 
-#include "lifting_worked.hpp"
+#include "lifting_forms.hpp"
 
 namespace {
 
@@ -20,22 +20,12 @@ constexpr double h[14] = {0.0778520541,  0.3965393195,  0.7291320908,  0.4697822
 
 // Forward of the unit sample at lane position p of a periodic lane of 2n
 // samples: s[i] = h[p - 2i].
-WorkedCase periodic_impulse(int n, int p) {
-  Lane s(n, 0.0), d(n, 0.0), ws(n, 0.0);
-  (p % 2 == 0 ? s[p / 2] : d[p / 2]) = 1;
-  for (int i = 0; i < n; ++i) {
-    const int t = ((p - 2 * i) % (2 * n) + 2 * n) % (2 * n);
-    if (t < 14) ws[i] = h[t];
-  }
-  return {Fwd, {B::Periodic}, F64, s, d, ws, Want(n, ANY), Paths::Both, {.abs = 1e-9}};
-}
+WorkedCase periodic_impulse(int n, int p) { return vorl::testing::periodic_impulse(n, p, h, {}, 0, {.abs = 1e-9}); }
 
 // A ramp x[k] = k under Smooth or Antireflect: every detail is the first
 // moment of the detail filter, which depends on the last offset being +6.
 WorkedCase ramp(int ns, int nd) {
-  Lane s(ns), d(nd);
-  for (int i = 0; i < ns; ++i) s[i] = 2 * i;
-  for (int i = 0; i < nd; ++i) d[i] = 2 * i + 1;
+  const auto [s, d] = halves(ns + nd, [](double q) { return q; });
   return {Fwd, {B::Smooth, B::Antireflect}, F64, s, d, Want(ns, ANY), Lane(nd, -0.1542084485),
           Paths::Both, {.abs = 1e-10}};
 }

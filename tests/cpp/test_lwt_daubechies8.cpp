@@ -17,9 +17,7 @@ constexpr double sig3 = 5e-3;  // values known to three significant digits
 
 // The lanes 1, 2, ..., n as halves.
 std::pair<Lane, Lane> lane(int n) {
-  Lane s, d;
-  for (int k = 1; k <= n; ++k) (k % 2 ? s : d).push_back(k);
-  return {s, d};
+  return halves(n, [](double q) { return q + 1; });
 }
 
 TEST(LiftingDaubechies8, WorkedValuesF64) {
@@ -63,9 +61,7 @@ TEST(LiftingDaubechies8, WorkedValuesF64) {
 
 // Complex lanes with real parts 1, 2, ..., n and imaginary parts n, ..., 1.
 std::pair<Lane, Lane> complex_lane(int n) {
-  Lane s, d;
-  for (int k = 1; k <= n; ++k) (k % 2 ? s : d).push_back(c(k, n + 1 - k));
-  return {s, d};
+  return halves(n, [n](double q) { return c(q + 1, n - q); });
 }
 
 TEST(LiftingDaubechies8, WorkedValuesComplex) {
