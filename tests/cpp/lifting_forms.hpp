@@ -50,16 +50,6 @@ template <class W> ScaleSet scales_of(Op op) {
   return {};
 }
 
-// Each path of lifting_paths() and each condition of modes, with a trace.
-template <class F> void for_each_path_and_mode(Modes modes, F&& f) {
-  for (const SimdLevel path : lifting_paths())
-    for (const B bc : ALL_BOUNDARY_CONDITIONS) {
-      if (!modes.has(bc)) continue;
-      SCOPED_TRACE(std::string(bc_name(bc)) + ", " + path_name(path) + " path");
-      f(path, bc);
-    }
-}
-
 template <class T> std::complex<long double> wide(const T& v) {
   return {static_cast<long double>(std::real(v)), static_cast<long double>(std::imag(v))};
 }

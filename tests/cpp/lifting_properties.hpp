@@ -3,11 +3,8 @@
 // explicitly, bit-exact comparison, the failure on incompatible lengths, the
 // generic property checks (inverse undoes forward, the adjoints are
 // transposes, orthogonal wavelets preserve the 2-norm under Periodic) and a
-// plain per-element model of forward and inverse.
-//
-//   TEST(LiftingMyWavelet, Properties) {
-//     vorl::testing::expect_lifting_properties<vorl::bior::Bior2_2>(vorl::testing::Orthogonal::No);
-//   }
+// plain per-element model of forward and inverse.  Every wavelet runs the
+// properties and the model in test_lwt_properties.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,16 +89,20 @@ template <class T> std::string show(const std::vector<T>& v) {
   return o.str() + ']';
 }
 
-// Equal bit for bit (so -0 differs from +0), component by component.
+// Equal bit for bit, so -0 differs from +0.
+template <class R> bool same_bits(R a, R b) {
+  using U = std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>;
+  return std::bit_cast<U>(a) == std::bit_cast<U>(b);
+}
+
+// Equal bit for bit, component by component.
 template <class T> bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
   using R = component_t<T>;
   if (a.size() != b.size()) return false;
   const auto* pa = reinterpret_cast<const R*>(a.data());
   const auto* pb = reinterpret_cast<const R*>(b.data());
   for (std::size_t i = 0; i < a.size() * components_v<T>; ++i)
-    if (std::bit_cast<std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>>(pa[i]) !=
-        std::bit_cast<std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>>(pb[i]))
-      return false;
+    if (!same_bits(pa[i], pb[i])) return false;
   return true;
 }
 

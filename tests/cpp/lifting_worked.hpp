@@ -5,7 +5,7 @@
 //   check_worked<W>({
 //       // op, boundary conditions, element type, s in, d in, s out, d out
 //       {Fwd, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
-//       {Inv, {B::Zero}, C128, {c(1, 2)}, {0}, {c(0.5, ANY)}, {ANY}},
+//       {Inv, {B::Zero}, C128, {c(1, 2)}, {0}, {{ANY, ANY}}, {c(0.5, -1)}},
 //       // the paths round a vector leftover differently: one row per path
 //       {Inv, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071068f}, Paths::Vector},
 //       {Inv, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071069f}, Paths::Scalar},
@@ -102,6 +102,19 @@ inline bool holds_on(Paths p, SimdLevel path) {
   return p == Paths::Both || (p == Paths::Scalar) == scalar;
 }
 
+// Calls f(path, bc) for each path of `paths` and each condition of `modes`,
+// with a trace of both.
+template <class F> void for_each_path_and_mode(Modes modes, F&& f, Paths paths = Paths::Both) {
+  for (const SimdLevel path : lifting_paths()) {
+    if (!holds_on(paths, path)) continue;
+    for (const B bc : ALL_BOUNDARY_CONDITIONS) {
+      if (!modes.has(bc)) continue;
+      SCOPED_TRACE(std::string(bc_name(bc)) + ", " + path_name(path) + " path");
+      f(path, bc);
+    }
+  }
+}
+
 // Exact when both are 0; otherwise the bound is max(abs, rel * |want|).
 struct Tol {
   double abs = 0, rel = 0;
@@ -151,10 +164,9 @@ template <class T> std::vector<T> elements(const Lane& lane) {
   return out;
 }
 
+// The same bits, or both NaN.
 template <class R> bool same_value_bits(R got, R want) {
-  if (std::isnan(want)) return std::isnan(got);
-  using U = std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>;
-  return std::bit_cast<U>(got) == std::bit_cast<U>(want);
+  return std::isnan(want) ? std::isnan(got) : same_bits(got, want);
 }
 
 template <class R> bool component_matches(R got, const std::optional<double>& want, Tol tol) {
@@ -199,18 +211,16 @@ template <class W> void check_worked(std::span<const WorkedCase> cases) {
     const WorkedCase& c = cases[k];
     SCOPED_TRACE("case " + std::to_string(k));
     with_elem(c.elem, [&]<class T>() {
-      for (const SimdLevel path : lifting_paths()) {
-        if (!holds_on(c.paths, path)) continue;
-        for (const B bc : ALL_BOUNDARY_CONDITIONS) {
-          if (!c.modes.has(bc)) continue;
-          SCOPED_TRACE(std::string(op_name(c.op)) + ' ' + type_name<T>() + ' ' + bc_name(bc) + ' ' +
-                       path_name(path));
-          auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
-          apply_op<W>(c.op, path, s, d, bc);
-          worked_detail::expect_half("s", s, c.want_s, c.tol);
-          worked_detail::expect_half("d", d, c.want_d, c.tol);
-        }
-      }
+      SCOPED_TRACE(std::string(op_name(c.op)) + ' ' + type_name<T>());
+      for_each_path_and_mode(
+          c.modes,
+          [&](SimdLevel path, B bc) {
+            auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
+            apply_op<W>(c.op, path, s, d, bc);
+            worked_detail::expect_half("s", s, c.want_s, c.tol);
+            worked_detail::expect_half("d", d, c.want_d, c.tol);
+          },
+          c.paths);
     });
   }
 }
@@ -232,16 +242,14 @@ template <class W> void check_round_trips(std::initializer_list<RoundTripCase> c
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE("round trip " + std::to_string(k++));
     with_elem(c.elem, [&]<class T>() {
-      for (const SimdLevel path : lifting_paths())
-        for (const B bc : ALL_BOUNDARY_CONDITIONS) {
-          if (!c.modes.has(bc)) continue;
-          SCOPED_TRACE(std::string(type_name<T>()) + ' ' + bc_name(bc) + ' ' + path_name(path));
-          auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
-          apply_op<W>(Op::Forward, path, s, d, bc);
-          apply_op<W>(Op::Inverse, path, s, d, bc);
-          worked_detail::expect_half("s", s, c.want_s, {});
-          worked_detail::expect_half("d", d, c.want_d, {});
-        }
+      SCOPED_TRACE(type_name<T>());
+      for_each_path_and_mode(c.modes, [&](SimdLevel path, B bc) {
+        auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
+        apply_op<W>(Fwd, path, s, d, bc);
+        apply_op<W>(Inv, path, s, d, bc);
+        worked_detail::expect_half("s", s, c.want_s, {});
+        worked_detail::expect_half("d", d, c.want_d, {});
+      });
     });
   }
 }
