@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "boundarys.hpp"
+#include "element_types.hpp"
 #include "lib.hpp"
 #include "wavelets.hpp"
 
 namespace dwt_test {
 
 using vorl::boundarys::BoundaryCondition;
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 
 template <class T> using R = vorl::component_t<T>;
 template <class T> inline constexpr std::size_t C = vorl::components_v<T>;

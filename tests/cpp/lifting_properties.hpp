@@ -1,12 +1,10 @@
 #pragma once
 // Shared helpers for the lifting tests of every wavelet: running one path
-// explicitly, bit-exact comparison of worked values, and the generic property
-// checks (inverse undoes forward, the adjoints are transposes, orthogonal
-// wavelets preserve the 2-norm under Periodic).
-//
-//   TEST(LiftingMyWavelet, Properties) {
-//     vorl::testing::expect_lifting_properties<vorl::bior::Bior2_2>(vorl::testing::Orthogonal::No);
-//   }
+// explicitly, bit-exact comparison, the failure on incompatible lengths, the
+// generic property checks (inverse undoes forward, the adjoints are
+// transposes, orthogonal wavelets preserve the 2-norm under Periodic) and a
+// plain per-element model of forward and inverse.  Every wavelet runs the
+// properties and the model in test_lwt_properties.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,14 +13,19 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "element_types.hpp"
 #include "lwt/engine.hpp"
+#include "panic.hpp"
 
 namespace vorl::testing {
 
@@ -47,21 +50,6 @@ inline const char* bc_name(BoundaryCondition bc) {
 inline const char* op_name(LiftingOp op) {
   static constexpr const char* names[] = {"forward", "inverse", "adjoint_forward", "adjoint_inverse"};
   return names[static_cast<int>(op)];
-}
-
-template <class T> const char* type_name() {
-  if constexpr (std::is_same_v<T, float>) return "f32";
-  else if constexpr (std::is_same_v<T, double>) return "f64";
-  else if constexpr (std::is_same_v<T, c64>) return "complex64";
-  else return "complex128";
-}
-
-// Calls f.template operator()<T>() for f32, f64, complex64 and complex128.
-template <class F> void for_each_element_type(F&& f) {
-  f.template operator()<float>();
-  f.template operator()<double>();
-  f.template operator()<c64>();
-  f.template operator()<c128>();
 }
 
 // Scalar, then this processor's vector level when it has one.
@@ -91,7 +79,7 @@ void apply_op(LiftingOp op, SimdLevel path, std::vector<T>& s, std::vector<T>& d
   }
 }
 
-// ---- Bit-exact worked values ----------------------------------------------
+// ---- Bit-exact comparison ------------------------------------------------
 
 template <class T> std::string show(const std::vector<T>& v) {
   std::ostringstream o;
@@ -101,42 +89,52 @@ template <class T> std::string show(const std::vector<T>& v) {
   return o.str() + ']';
 }
 
-// Equal bit for bit (so -0 differs from +0), component by component.
+// Equal bit for bit, so -0 differs from +0.
+template <class R> bool same_bits(R a, R b) {
+  using U = std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>;
+  return std::bit_cast<U>(a) == std::bit_cast<U>(b);
+}
+
+// Equal bit for bit, component by component.
 template <class T> bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
   using R = component_t<T>;
   if (a.size() != b.size()) return false;
   const auto* pa = reinterpret_cast<const R*>(a.data());
   const auto* pb = reinterpret_cast<const R*>(b.data());
   for (std::size_t i = 0; i < a.size() * components_v<T>; ++i)
-    if (std::bit_cast<std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>>(pa[i]) !=
-        std::bit_cast<std::conditional_t<sizeof(R) == 4, std::uint32_t, std::uint64_t>>(pb[i]))
-      return false;
+    if (!same_bits(pa[i], pb[i])) return false;
   return true;
 }
 
-// One worked example: inputs, and the expected halves on the scalar and on
-// the vector path (the same when the vector ones are left empty and the
-// scalar ones are not).
-template <class T> struct Worked {
-  BoundaryCondition bc;
-  std::vector<T> s, d;
-  std::vector<T> want_s, want_d;
-  std::vector<T> vector_s = {}, vector_d = {};
-  bool vector_differs = false;
-};
-
-template <class W, class T> void expect_worked(LiftingOp op, const Worked<T>& w) {
-  for (const SimdLevel path : lifting_paths()) {
-    const bool vec = path != SimdLevel::Scalar && w.vector_differs;
-    const auto& want_s = vec ? w.vector_s : w.want_s;
-    const auto& want_d = vec ? w.vector_d : w.want_d;
-    std::vector<T> s = w.s, d = w.d;
-    apply_op<W>(op, path, s, d, w.bc);
-    EXPECT_TRUE(same_bits(s, want_s) && same_bits(d, want_d))
-        << op_name(op) << ' ' << bc_name(w.bc) << ' ' << path_name(path) << ' ' << type_name<T>()
-        << ": s=" << show(s) << " d=" << show(d) << ", want s=" << show(want_s)
-        << " d=" << show(want_d);
+// Halves of incompatible lengths stop every operation, on both paths and for
+// every element type, before anything is written, at the wavelet's own
+// definition (in a file whose path contains source_file, when given).
+template <class W> void expect_length_failures(std::string_view source_file = {}) {
+  const auto& where = lwt::LiftingDefinition<W>::where;
+  if (!source_file.empty()) {
+    EXPECT_NE(std::string_view(where.file_name()).find(source_file), std::string_view::npos) << where.file_name();
   }
+  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1},
+                                                                    {5, 3}, {6, 3}, {2, 5}};
+  for_each_element_type([&]<class T>() {
+    for (const SimdLevel path : lifting_paths()) {
+      for (const LiftingOp op : ALL_LIFTING_OPS) {
+        for (const auto& [ns, nd] : lengths) {
+          std::vector<T> s(ns, T(1)), d(nd, T(2));
+          try {
+            apply_op<W>(op, path, s, d, BoundaryCondition::Symmetric);
+            ADD_FAILURE() << where.file_name() << ": no failure for lengths " << ns << ", " << nd;
+          } catch (const Panic& p) {
+            EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
+            EXPECT_STREQ(p.where().file_name(), where.file_name());
+            EXPECT_EQ(p.where().line(), where.line());
+          }
+          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
+          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
+        }
+      }
+    }
+  });
 }
 
 // ---- Generic properties ---------------------------------------------------
@@ -152,46 +150,55 @@ template <class T> std::vector<T> random_half(std::size_t n, std::mt19937_64& rn
   return v;
 }
 
-// Real inner product over both halves (re*re + im*im for complex), in double,
-// with the sum of the absolute values of its products.
-struct Dot {
-  double value = 0, magnitude = 0;
-};
+// Real inner product over both halves (re*re + im*im for complex), in double.
 template <class T>
-Dot dot(const std::vector<T>& s1, const std::vector<T>& d1, const std::vector<T>& s2,
+double dot(const std::vector<T>& s1, const std::vector<T>& d1, const std::vector<T>& s2,
            const std::vector<T>& d2) {
   using R = component_t<T>;
-  Dot r;
+  double r = 0;
   const auto add = [&](const std::vector<T>& a, const std::vector<T>& b) {
     const auto* pa = reinterpret_cast<const R*>(a.data());
     const auto* pb = reinterpret_cast<const R*>(b.data());
-    for (std::size_t i = 0; i < a.size() * components_v<T>; ++i) {
-      const double p = double(pa[i]) * double(pb[i]);
-      r.value += p;
-      r.magnitude += std::abs(p);
-    }
+    for (std::size_t i = 0; i < a.size() * components_v<T>; ++i) r += double(pa[i]) * double(pb[i]);
   };
   add(s1, s2);
   add(d1, d2);
   return r;
 }
 
-template <class T> double max_abs_diff(const std::vector<T>& a, const std::vector<T>& b) {
-  double m = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, double(std::abs(a[i] - b[i])));
-  return m;
+// The 2-norm of both halves together.
+template <class T> double norm(const std::vector<T>& s, const std::vector<T>& d) {
+  return std::sqrt(dot(s, d, s, d));
+}
+
+// The 2-norm of the difference of two pairs of halves.
+template <class T>
+double distance(const std::vector<T>& s1, const std::vector<T>& d1, const std::vector<T>& s2,
+                const std::vector<T>& d2) {
+  double sum = 0;
+  const auto add = [&](const std::vector<T>& a, const std::vector<T>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) sum += std::norm(std::complex<double>(a[i]) - std::complex<double>(b[i]));
+  };
+  add(s1, s2);
+  add(d1, d2);
+  return std::sqrt(sum);
 }
 
 enum class Orthogonal : bool { No, Yes };
 
-// Tolerances, relative: for the round trip to the data's magnitude (1), for
-// the transposes to the sum of the absolute products of the inner product,
-// for the norm to the norm itself.
+// Bounds of the property checks in units of the element type's epsilon, each
+// relative to the norms of what it compares, so that one set of bounds holds
+// for every wavelet, precision and lane length:
+//   round trip   ||I F x - x||          <= round_trip * eps * ||I F x||
+//   transposes   |<F u, v> - <u, F* v>| <= adjoint * eps * ||F u|| * ||v||
+//   orthogonal   | ||F x|| - ||x|| |    <= norm * eps * ||x||
+// The rounding of a lifting step is relative to the values it carries, which
+// the factorisations keep within a few times the data; one with much larger
+// intermediate values needs larger bounds, and says why.
 struct PropertyTolerance {
-  double double_precision = 1e-13;
-  double single_precision = 1e-4;
-  double dot_double = 1e-14;
-  double dot_single = 1e-6;
+  double round_trip = 256;
+  double adjoint = 64;
+  double norm = 16;
 };
 
 // For every element type, boundary condition, lane length 0..max_len and
@@ -199,13 +206,11 @@ struct PropertyTolerance {
 // to rounding, and, for an orthogonal wavelet under Periodic on even lanes,
 // ||F x|| == ||x||.
 template <class W>
-void expect_lifting_properties(Orthogonal orthogonal, std::size_t max_len = 40,
-                               PropertyTolerance tol = {}) {
+void expect_lifting_properties(Orthogonal orthogonal, PropertyTolerance tol = {},
+                               std::size_t max_len = 40) {
   std::mt19937_64 rng(20240611);
   for_each_element_type([&]<class T>() {
-    const bool single = sizeof(component_t<T>) == 4;
-    const double rt_tol = single ? tol.single_precision : tol.double_precision;
-    const double dot_tol = single ? tol.dot_single : tol.dot_double;
+    const double eps = std::numeric_limits<component_t<T>>::epsilon();
     for (const SimdLevel path : lifting_paths()) {
       for (const BoundaryCondition bc : ALL_BOUNDARY_CONDITIONS) {
         for (std::size_t n = 0; n <= max_len; ++n) {
@@ -218,13 +223,12 @@ void expect_lifting_properties(Orthogonal orthogonal, std::size_t max_len = 40,
           apply_op<W>(LiftingOp::Forward, path, s, d, bc);
           const auto fs = s, fd = d;
           apply_op<W>(LiftingOp::Inverse, path, s, d, bc);
-          EXPECT_LE(std::max(max_abs_diff(s, s0), max_abs_diff(d, d0)), rt_tol)
+          EXPECT_LE(distance(s, d, s0, d0), tol.round_trip * eps * norm(s, d))
               << "inverse(forward(x)) != x, " << where;
 
           if (orthogonal == Orthogonal::Yes && bc == BoundaryCondition::Periodic && n % 2 == 0) {
-            const double in = std::sqrt(dot(s0, d0, s0, d0).value);
-            const double out = std::sqrt(dot(fs, fd, fs, fd).value);
-            EXPECT_LE(std::abs(out - in), rt_tol * std::max(1.0, in)) << "norm changed, " << where;
+            const double in = norm(s0, d0);
+            EXPECT_LE(std::abs(norm(fs, fd) - in), tol.norm * eps * in) << "norm changed, " << where;
           }
 
           const auto v_s = random_half<T>(ns, rng), v_d = random_half<T>(nd, rng);
@@ -234,9 +238,8 @@ void expect_lifting_properties(Orthogonal orthogonal, std::size_t max_len = 40,
             apply_op<W>(op, path, as, ad, bc);
             auto bs = v_s, bd = v_d;
             apply_op<W>(adj, path, bs, bd, bc);
-            const Dot lhs = dot(as, ad, v_s, v_d);
-            const Dot rhs = dot(s0, d0, bs, bd);
-            EXPECT_LE(std::abs(lhs.value - rhs.value), dot_tol * std::max(lhs.magnitude, 1e-300))
+            EXPECT_LE(std::abs(dot(as, ad, v_s, v_d) - dot(s0, d0, bs, bd)),
+                      tol.adjoint * eps * norm(as, ad) * norm(v_s, v_d))
                 << "<" << op_name(op) << " u, v> != <u, " << op_name(adj) << " v>, " << where;
           }
         }

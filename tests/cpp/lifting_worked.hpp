@@ -1,154 +1,359 @@
 #pragma once
-// Worked values of one wavelet's lifting operations, as a table of cases run
-// through the engine on the vector and the scalar path.  A case with no
-// tolerance must match bit for bit (signed zeros included); a case with an
-// absolute (tol) or relative (rel) tolerance is a value known only to a few
-// digits.  An expected NaN (kAny) leaves that component unchecked, for values
-// a case does not pin down.
+// Worked values of a wavelet's lifting operations as one table of cases, run
+// through the engine on the scalar and the vector path.
+//
+//   check_worked<W>({
+//       // op, boundary conditions, element type, s in, d in, s out, d out
+//       {Fwd, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
+//       {Inv, {B::Zero}, C128, {c(1, 2)}, {0}, {{ANY, ANY}}, {c(0.5, -1)}},
+//       // the paths round a vector leftover differently: one row per path
+//       {Inv, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071068f}, Paths::Vector},
+//       {Inv, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071069f}, Paths::Scalar},
+//       // a value known to a few digits
+//       {AdjF, {B::Zero}, F64, {1}, {0}, {0.9254946279}, {0.4251017857}, Paths::Both, {.abs = 1e-10}},
+//   });
+//
+// Values are written as doubles (or complex doubles) and converted to the
+// case's element type.  Without a tolerance a result must have the bits of
+// that conversion, signed zeros included (a NaN matches any NaN); with one it
+// must lie within max(abs, rel * |want|) of the written value, component by
+// component.  ANY leaves a component unchecked.  Also here: round trips to
+// exact values, the cases where only the two paths' roundings differ, and
+// one-element adjoint chains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "boundarys.hpp"
-#include "lib.hpp"
 #include "lifting_properties.hpp"
-#include "lwt/engine.hpp"
-#include "panic.hpp"
 
-namespace vorl::test {
+namespace vorl::testing {
 
-using vorl::boundarys::BoundaryCondition;
-using vorl::lwt::LiftingOp;
-using vorl::simd::SimdLevel;
-using vorl::testing::apply_op;
-using vorl::testing::lifting_paths;
-// Short names for the case tables.
 using B = BoundaryCondition;
 using Op = LiftingOp;
-using V = std::vector<double>;
+// Short names of the operations, for the case tables.
+inline constexpr Op Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
+// Input halves, whatever the element type of the case.
+using Lane = std::vector<std::complex<double>>;
 
-// Which paths a case's expected values hold on.
-enum class Paths { Both, Vector, Scalar };
+constexpr std::complex<double> c(double re, double im) { return {re, im}; }
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-inline constexpr std::initializer_list<BoundaryCondition> kAllModes = {
-    BoundaryCondition::Zero,      BoundaryCondition::Periodic,      BoundaryCondition::Constant,
-    BoundaryCondition::Symmetric, BoundaryCondition::Reflect,       BoundaryCondition::Antisymmetric,
-    BoundaryCondition::Smooth,    BoundaryCondition::Antireflect};
-// The modes that extend a one-sample half by that sample.
-inline constexpr std::initializer_list<BoundaryCondition> kSixModes = {
-    BoundaryCondition::Periodic, BoundaryCondition::Constant, BoundaryCondition::Symmetric,
-    BoundaryCondition::Reflect,  BoundaryCondition::Smooth,   BoundaryCondition::Antireflect};
+// A float32 value given by its bit pattern, held exactly as a double.
+inline double f32_bits(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
 
-inline std::vector<BoundaryCondition> all_modes_but(BoundaryCondition x) {
-  std::vector<BoundaryCondition> v;
-  for (auto m : kAllModes)
-    if (m != x) v.push_back(m);
-  return v;
+// The halves of the lane x[q] = f(q), q < n: s its even samples, d its odd.
+template <class F> std::pair<Lane, Lane> halves(std::size_t n, F f) {
+  Lane s, d;
+  for (std::size_t q = 0; q < n; ++q) (q % 2 ? d : s).push_back(f(static_cast<double>(q)));
+  return {s, d};
 }
 
-inline constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
-
-template <class T> struct WorkedCase {
-  LiftingOp op;
-  std::vector<BoundaryCondition> modes;
-  Paths paths;
-  std::vector<T> s, d;            // input halves
-  std::vector<T> want_s, want_d;  // expected halves
-  double tol = 0;                 // absolute
-  double rel = 0;                 // relative to the expected value
+// A set of boundary conditions, so that one row can stand for several.
+struct Modes {
+  std::uint8_t mask = 0;
+  constexpr Modes() = default;
+  constexpr Modes(std::initializer_list<B> bcs) {
+    for (const B bc : bcs) mask = static_cast<std::uint8_t>(mask | (1u << static_cast<int>(bc)));
+  }
+  constexpr bool has(B bc) const { return (mask >> static_cast<int>(bc)) & 1; }
 };
+constexpr Modes all_but(Modes m) {
+  Modes r;
+  r.mask = static_cast<std::uint8_t>(~m.mask);
+  return r;
+}
+inline constexpr Modes ALL_MODES = all_but({});
+// The conditions that extend a one-element half by that element.
+inline constexpr Modes SAME_ON_ONE = all_but({B::Zero, B::Antisymmetric});
 
-namespace detail {
-template <class R> auto bits_of(R x) {
-  if constexpr (sizeof(R) == 4) return std::bit_cast<std::uint32_t>(x);
-  else return std::bit_cast<std::uint64_t>(x);
-}
-template <class R> bool same(R got, R want, double tol, double rel) {
-  if (std::isnan(want)) return true;
-  if (tol == 0 && rel == 0) return bits_of(got) == bits_of(want);
-  return std::fabs(double(got) - double(want)) <= tol + rel * std::fabs(double(want));
-}
-template <class T> std::span<const component_t<T>> components(const std::vector<T>& v) {
-  return {reinterpret_cast<const component_t<T>*>(v.data()), v.size() * components_v<T>};
-}
-template <class T> std::string show(const std::vector<T>& v) {
-  std::ostringstream o;
-  o.precision(sizeof(component_t<T>) == 4 ? 9 : 17);
-  o << "[";
-  for (auto x : components(v)) o << " " << x;
-  o << " ]";
-  return o.str();
-}
-template <class T>
-bool same_half(const std::vector<T>& got, const std::vector<T>& want, double tol, double rel) {
-  if (got.size() != want.size()) return false;
-  auto g = components(got), w = components(want);
-  for (std::size_t k = 0; k < g.size(); ++k)
-    if (!same(g[k], w[k], tol, rel)) return false;
-  return true;
-}
-}  // namespace detail
+enum class Elem { F32, F64, C64, C128 };
+inline constexpr Elem F32 = Elem::F32, F64 = Elem::F64, C64 = Elem::C64, C128 = Elem::C128;
 
-template <class W, class T> void check_worked(const std::vector<WorkedCase<T>>& cases) {
-  for (std::size_t k = 0; k < cases.size(); ++k) {
-    const auto& c = cases[k];
-    for (const SimdLevel path : lifting_paths()) {
-      const bool vector = path != SimdLevel::Scalar;
-      if ((vector && c.paths == Paths::Scalar) || (!vector && c.paths == Paths::Vector)) continue;
-      for (const BoundaryCondition bc : c.modes) {
-        std::vector<T> s = c.s, d = c.d;
-        apply_op<W>(c.op, path, s, d, bc);
-        EXPECT_TRUE(detail::same_half(s, c.want_s, c.tol, c.rel) &&
-                    detail::same_half(d, c.want_d, c.tol, c.rel))
-            << "case " << k << " op " << int(c.op) << " bc " << int(bc) << " path "
-            << int(path) << "\n  s got " << detail::show(s) << "\n   want "
-            << detail::show(c.want_s) << "\n  d got " << detail::show(d) << "\n   want "
-            << detail::show(c.want_d);
-      }
+// Calls f.template operator()<T>() for the element type of e.
+template <class F> void with_elem(Elem e, F&& f) {
+  switch (e) {
+    case Elem::F32: return f.template operator()<float>();
+    case Elem::F64: return f.template operator()<double>();
+    case Elem::C64: return f.template operator()<c64>();
+    case Elem::C128: return f.template operator()<c128>();
+  }
+}
+
+// Both: the values hold on the scalar and on the vector path.  Scalar /
+// Vector: the paths round some element differently; the values are that
+// path's (a vector row is skipped where there is no vector path).
+enum class Paths { Both, Scalar, Vector };
+
+inline bool holds_on(Paths p, SimdLevel path) {
+  const bool scalar = path == SimdLevel::Scalar;
+  return p == Paths::Both || (p == Paths::Scalar) == scalar;
+}
+
+// Calls f(path, bc) for each path of `paths` and each condition of `modes`,
+// with a trace of both.
+template <class F> void for_each_path_and_mode(Modes modes, F&& f, Paths paths = Paths::Both) {
+  for (const SimdLevel path : lifting_paths()) {
+    if (!holds_on(paths, path)) continue;
+    for (const B bc : ALL_BOUNDARY_CONDITIONS) {
+      if (!modes.has(bc)) continue;
+      SCOPED_TRACE(std::string(bc_name(bc)) + ", " + path_name(path) + " path");
+      f(path, bc);
     }
   }
 }
 
-// Halves of incompatible lengths stop every operation, on both paths and for
-// every element type, before anything is written, at the wavelet's own
-// definition.
-template <class W> void expect_length_failures() {
-  const auto where = vorl::lwt::LiftingDefinition<W>::where;
-  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1}, {5, 3}};
-  const auto run = [&]<class T>() {
-    for (const SimdLevel path : lifting_paths()) {
-      for (const auto op : {Op::Forward, Op::Inverse, Op::AdjointForward, Op::AdjointInverse}) {
-        for (const auto& [ns, nd] : lengths) {
-          std::vector<T> s(ns, T(1)), d(nd, T(2));
-          const BoundaryCondition bc = BoundaryCondition::Symmetric;
-          try {
-            apply_op<W>(op, path, s, d, bc);
-            ADD_FAILURE() << "no failure for lengths " << ns << ", " << nd;
-          } catch (const vorl::Panic& p) {
-            EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
-            EXPECT_STREQ(p.where().file_name(), where.file_name());
-            EXPECT_EQ(p.where().line(), where.line());
-          }
-          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
-          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
-        }
-      }
-    }
-  };
-  run.template operator()<float>();
-  run.template operator()<double>();
-  run.template operator()<c64>();
-  run.template operator()<c128>();
+// Exact when both are 0; otherwise the bound is max(abs, rel * |want|).
+struct Tol {
+  double abs = 0, rel = 0;
+};
+
+struct Any {};
+inline constexpr Any ANY{};
+
+// One expected element; an empty component is not checked.
+struct Expect {
+  std::optional<double> re, im;
+  Expect(double x) : re(x), im(0.0) {}
+  Expect(std::complex<double> z) : re(z.real()), im(z.imag()) {}
+  Expect(double r, double i) : re(r), im(i) {}
+  Expect(Any) {}
+  Expect(Any, Any) {}
+};
+
+// Expected halves; a Lane converts, so that one result can feed the next case.
+struct Want : std::vector<Expect> {
+  using std::vector<Expect>::vector;
+  Want() = default;
+  Want(const Lane& values) : std::vector<Expect>(values.begin(), values.end()) {}
+};
+
+struct WorkedCase {
+  Op op;
+  Modes modes;
+  Elem elem;
+  Lane s, d;
+  Want want_s, want_d;
+  Paths paths = Paths::Both;
+  Tol tol = {};
+};
+
+namespace worked_detail {
+
+template <class T> T element(std::complex<double> v) {
+  using R = component_t<T>;
+  if constexpr (is_complex_v<T>) return T(static_cast<R>(v.real()), static_cast<R>(v.imag()));
+  else return static_cast<R>(v.real());
 }
 
-}  // namespace vorl::test
+template <class T> std::vector<T> elements(const Lane& lane) {
+  std::vector<T> out;
+  for (const auto& v : lane) out.push_back(element<T>(v));
+  return out;
+}
+
+// The same bits, or both NaN.
+template <class R> bool same_value_bits(R got, R want) {
+  return std::isnan(want) ? std::isnan(got) : same_bits(got, want);
+}
+
+template <class R> bool component_matches(R got, const std::optional<double>& want, Tol tol) {
+  if (!want) return true;
+  if (tol.abs == 0 && tol.rel == 0) return same_value_bits(got, static_cast<R>(*want));
+  if (std::isnan(*want)) return std::isnan(got);
+  return std::abs(static_cast<double>(got) - *want) <= std::max(tol.abs, tol.rel * std::abs(*want));
+}
+
+template <class T> bool matches(const T& got, const Expect& want, Tol tol) {
+  if constexpr (is_complex_v<T>)
+    return component_matches(got.real(), want.re, tol) && component_matches(got.imag(), want.im, tol);
+  else return component_matches(got, want.re, tol);
+}
+
+inline std::string describe(const Expect& e) {
+  std::ostringstream o;
+  o.precision(17);
+  const auto part = [&](const std::optional<double>& x) {
+    if (x) o << *x;
+    else o << "any";
+  };
+  part(e.re);
+  if (!e.im || *e.im != 0) {
+    o << (e.im ? " + i*" : ", ");
+    part(e.im);
+  }
+  return o.str();
+}
+
+template <class T> void expect_half(const char* name, const std::vector<T>& got, const Want& want, Tol tol) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(matches(got[i], want[i], tol))
+        << name << '[' << i << "] = " << show(std::vector<T>{got[i]}) << ", want " << describe(want[i]);
+}
+
+}  // namespace worked_detail
+
+template <class W> void check_worked(std::span<const WorkedCase> cases) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const WorkedCase& c = cases[k];
+    SCOPED_TRACE("case " + std::to_string(k));
+    with_elem(c.elem, [&]<class T>() {
+      SCOPED_TRACE(std::string(op_name(c.op)) + ' ' + type_name<T>());
+      for_each_path_and_mode(
+          c.modes,
+          [&](SimdLevel path, B bc) {
+            auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
+            apply_op<W>(c.op, path, s, d, bc);
+            worked_detail::expect_half("s", s, c.want_s, c.tol);
+            worked_detail::expect_half("d", d, c.want_d, c.tol);
+          },
+          c.paths);
+    });
+  }
+}
+template <class W> void check_worked(std::initializer_list<WorkedCase> cases) {
+  check_worked<W>(std::span<const WorkedCase>(cases.begin(), cases.size()));
+}
+
+// Forward then inverse of a case's halves, on every path: they come back as
+// these exact values, which is not always the input.
+struct RoundTripCase {
+  Modes modes;
+  Elem elem;
+  Lane s, d;
+  Want want_s, want_d;
+};
+
+template <class W> void check_round_trips(std::initializer_list<RoundTripCase> cases) {
+  std::size_t k = 0;
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE("round trip " + std::to_string(k++));
+    with_elem(c.elem, [&]<class T>() {
+      SCOPED_TRACE(type_name<T>());
+      for_each_path_and_mode(c.modes, [&](SimdLevel path, B bc) {
+        auto s = worked_detail::elements<T>(c.s), d = worked_detail::elements<T>(c.d);
+        apply_op<W>(Fwd, path, s, d, bc);
+        apply_op<W>(Inv, path, s, d, bc);
+        worked_detail::expect_half("s", s, c.want_s, {});
+        worked_detail::expect_half("d", d, c.want_d, {});
+      });
+    });
+  }
+}
+
+// ---- Where only the paths differ ------------------------------------------
+
+// Halves on which the two paths round some interior positions differently:
+// the listed elements have the given value on each path, every other element
+// is the same on both.
+struct PathSpot {
+  bool on_s;
+  std::size_t index;
+  double scalar_value, vector_value;
+};
+struct PathCase {
+  Op op;
+  B bc;
+  Elem elem;
+  Lane s, d;
+  std::vector<PathSpot> spots;
+};
+
+template <class W> void check_paths(std::span<const PathCase> cases) {
+  using worked_detail::element;
+  if (!has_vector_path()) GTEST_SKIP() << "no vector path on this processor";
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const PathCase& c = cases[k];
+    SCOPED_TRACE("path case " + std::to_string(k) + ", " + bc_name(c.bc));
+    with_elem(c.elem, [&]<class T>() {
+      const auto same = [](const T& a, const T& b) {
+        if constexpr (is_complex_v<T>)
+          return worked_detail::same_value_bits(a.real(), b.real()) &&
+                 worked_detail::same_value_bits(a.imag(), b.imag());
+        else return worked_detail::same_value_bits(a, b);
+      };
+      std::vector<T> s[2], d[2];
+      const SimdLevel levels[2] = {SimdLevel::Scalar, simd::ARCH.level()};
+      for (int p = 0; p < 2; ++p) {
+        s[p] = worked_detail::elements<T>(c.s);
+        d[p] = worked_detail::elements<T>(c.d);
+        apply_op<W>(c.op, levels[p], s[p], d[p], c.bc);
+      }
+      for (const bool on_s : {true, false}) {
+        const char* name = on_s ? "s" : "d";
+        const auto& sc = on_s ? s[0] : d[0];
+        const auto& vc = on_s ? s[1] : d[1];
+        for (std::size_t i = 0; i < sc.size(); ++i) {
+          bool spotted = false;
+          for (const PathSpot& spot : c.spots) {
+            if (spot.on_s != on_s || spot.index != i) continue;
+            spotted = true;
+            EXPECT_TRUE(same(sc[i], element<T>(spot.scalar_value)))
+                << name << "[" << i << "] on the scalar path = " << sc[i] << ", want "
+                << element<T>(spot.scalar_value);
+            EXPECT_TRUE(same(vc[i], element<T>(spot.vector_value)))
+                << name << "[" << i << "] on the vector path = " << vc[i] << ", want "
+                << element<T>(spot.vector_value);
+          }
+          if (!spotted) {
+            EXPECT_TRUE(same(sc[i], vc[i])) << name << "[" << i << "]: " << sc[i] << " vs " << vc[i];
+          }
+        }
+      }
+    });
+  }
+}
+
+// ---- One-element adjoint chains -------------------------------------------
+
+// On one-element halves (ns = nd = 1) an adjoint operation is a short chain
+// of updates whose order is fixed: scale, then each x += c * y with the
+// product and the sum rounded separately, then scale again.
+struct Update {
+  char target;  // 's': s += c * d, 'd': d += c * s
+  double c;
+};
+struct OneSampleSequence {
+  Op op;
+  Modes modes;
+  double pre_s, pre_d;  // 1 where the operation scales afterwards
+  std::vector<Update> updates;
+  double post_s, post_d;  // 1 where the operation scaled first
+};
+
+// Runs each sequence against the operation in f64 and complex128 on both
+// paths, for a few input pairs, bit for bit.
+template <class W> void expect_one_sample_sequences(const std::vector<OneSampleSequence>& seqs) {
+  const std::pair<double, double> inputs[] = {{0.3, -0.7}, {1.0, 0.0}, {0.0, 1.0}, {-2.5, 1.75}};
+  for (std::size_t k = 0; k < seqs.size(); ++k) {
+    const OneSampleSequence& q = seqs[k];
+    SCOPED_TRACE("sequence " + std::to_string(k));
+    const auto run = [&](double s, double d) {
+      s *= q.pre_s;
+      d *= q.pre_d;
+      for (const Update& u : q.updates) (u.target == 's' ? s : d) += u.c * (u.target == 's' ? d : s);
+      return std::pair{s * q.post_s, d * q.post_d};
+    };
+    for (const auto& [s0, d0] : inputs) {
+      const auto [rs, rd] = run(s0, d0);
+      const auto [is, id] = run(d0, s0);  // the imaginary parts carry the inputs swapped
+      check_worked<W>({{q.op, q.modes, F64, {s0}, {d0}, {rs}, {rd}},
+                       {q.op, q.modes, C128, {c(s0, d0)}, {c(d0, s0)}, {c(rs, is)}, {c(rd, id)}}});
+    }
+  }
+}
+
+}  // namespace vorl::testing

@@ -9,6 +9,7 @@
 #include "driver_test_util.hpp"
 #include "dwt/driver/driver.hpp"
 #include "dwt/driver/shape.hpp"
+#include "element_types.hpp"
 
 using namespace driver_test;
 using vorl::NdView;
@@ -70,7 +71,7 @@ template <class T> Dense<T> ramp(std::uint64_t n) {
 }
 
 template <class T> class PackedDriver : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(PackedDriver, ElementTypes);
 
 // One dimension, pairs (x[2i], x[2i+1]) -> (sum, difference).

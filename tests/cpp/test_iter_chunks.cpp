@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "element_types.hpp"
 #include "iter/array_info.hpp"
 #include "iter/chunk_strided_slice/chunk.hpp"
 #include "iter/chunk_strided_slice/parallel.hpp"
@@ -142,7 +143,7 @@ std::vector<ChunkCase> chunk_cases() {
 }
 
 template <class T> class ChunkCopy : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(ChunkCopy, ElementTypes);
 
 // copy_into and copy_from agree with the same copies made lane by lane, in

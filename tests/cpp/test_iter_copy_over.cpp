@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "element_types.hpp"
 #include "iter/copy_over.hpp"
 #include "iter_test_util.hpp"
 #include "panic.hpp"
@@ -14,7 +15,7 @@ using namespace iter_test;
 namespace {
 
 template <class T> class CopyOver : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(CopyOver, ElementTypes);
 
 struct Case {

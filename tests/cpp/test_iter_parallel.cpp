@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "element_types.hpp"
 #include "iter/iter.hpp"
 #include "iter_test_util.hpp"
 #include "panic.hpp"
@@ -62,7 +63,7 @@ bool inside(const Index& idx, const Shape& block) {
 }
 
 template <class T> class LanePasses : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(LanePasses, ElementTypes);
 
 // Every lane of the block is visited once: chunks cover lanes [0, F) in

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "element_types.hpp"
 #include "iter/scratch.hpp"
 #include "iter_test_util.hpp"
 
@@ -27,7 +28,7 @@ template <class B> std::vector<std::size_t> lengths(const B& bufs) {
 }
 
 template <class T> class ScratchKinds : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(ScratchKinds, ElementTypes);
 
 TYPED_TEST(ScratchKinds, LengthsAlignmentAndZeros) {

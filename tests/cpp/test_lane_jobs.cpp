@@ -11,6 +11,7 @@
 
 #include "driver_test_util.hpp"
 #include "dwt/driver/jobs.hpp"
+#include "element_types.hpp"
 #include "iter/iter.hpp"
 #include "lwt/driver/driver.hpp"
 #include "lwt/driver/jobs.hpp"
@@ -105,7 +106,7 @@ void expect_chunks_match_lanes(const Job& job, const Op& op, LaneInit lane_init,
 }
 
 template <class T> class LaneJobs : public ::testing::Test {};
-using ElementTypes = ::testing::Types<float, double, vorl::c64, vorl::c128>;
+using vorl::testing::ElementTypes;
 TYPED_TEST_SUITE(LaneJobs, ElementTypes);
 
 TYPED_TEST(LaneJobs, ChunksMatchLanesInEveryLayout) {

@@ -3,35 +3,33 @@
 
 #include <numbers>
 
-#include "lwt_worked_cases.hpp"
+#include "lifting_forms.hpp"
 
 namespace {
 
 using namespace vorl::testing;
-using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior1_5;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 // Every tap of a length-1 detail half reads d[0] (or -d[0] at odd distance
 // under Antisymmetric), so the five update taps collapse to their sum 1/2.
 const FormulaCase kFormulas[] = {
-    {Fwd, 1, 1, kEveryBc, {"1/2*S0 + 1/2*D0", "-S0 + D0"}},
-    {Inv, 1, 1, on({Zero}), {"S0 - 1/2*D0", "S0 + 1/2*D0"}},
-    {AdjF, 1, 1, kEveryBc, {"1/2*S0 - D0", "1/2*S0 + D0"}},
+    {Fwd, 1, 1, ALL_MODES, {"1/2*S0 + 1/2*D0", "-S0 + D0"}},
+    {Inv, 1, 1, {Zero}, {"S0 - 1/2*D0", "S0 + 1/2*D0"}},
+    {AdjF, 1, 1, ALL_MODES, {"1/2*S0 - D0", "1/2*S0 + D0"}},
     {AdjF, 2, 1, all_but({Zero, Antisymmetric}), {"1/2*S0 - 1/2*S1 - D0", "S1", "1/2*S0 + 1/2*S1 + D0"}},
-    {AdjF, 2, 1, on({Antisymmetric}), {"1/2*S0 + 1/2*S1 - D0", "S1", "1/2*S0 - 1/2*S1 + D0"}},
-    {AdjF, 2, 1, on({Zero}), {"1/2*S0 + 11/128*S1 - D0", "S1", "1/2*S0 - 11/128*S1 + D0"}},
-    {AdjF, 2, 2, on({Symmetric}),
+    {AdjF, 2, 1, {Antisymmetric}, {"1/2*S0 + 1/2*S1 - D0", "S1", "1/2*S0 - 1/2*S1 + D0"}},
+    {AdjF, 2, 1, {Zero}, {"1/2*S0 + 11/128*S1 - D0", "S1", "1/2*S0 - 11/128*S1 + D0"}},
+    {AdjF, 2, 2, {Symmetric},
      {"75/128*S0 + 11/128*S1 - D0", "-11/128*S0 + 53/128*S1 - D1", "53/128*S0 - 11/128*S1 + D0",
       "11/128*S0 + 75/128*S1 + D1"}},
-    {AdjF, 2, 2, on({Periodic, Reflect}), {"1/2*S0 - D0", "1/2*S1 - D1", "1/2*S0 + D0", "1/2*S1 + D1"}},
-    {AdjF, 2, 2, on({Smooth, Antireflect}),
+    {AdjF, 2, 2, {Periodic, Reflect}, {"1/2*S0 - D0", "1/2*S1 - D1", "1/2*S0 + D0", "1/2*S1 + D1"}},
+    {AdjF, 2, 2, {Smooth, Antireflect},
      {"5/8*S0 + 1/8*S1 - D0", "-1/8*S0 + 3/8*S1 - D1", "3/8*S0 - 1/8*S1 + D0", "1/8*S0 + 5/8*S1 + D1"}},
-    {AdjI, 1, 1, kEveryBc, {"S0 + D0", "-1/2*S0 + 1/2*D0"}},
-    {AdjI, 2, 1, on({Periodic}), {"S0 + D0", "S1", "-1/2*S0 - 1/2*S1 + 1/2*D0"}},
-    {AdjI, 2, 1, on({Zero}), {"S0 + D0", "S1", "-1/2*S0 + 11/128*S1 + 1/2*D0"}},
-    {AdjI, 2, 2, on({Symmetric}),
+    {AdjI, 1, 1, ALL_MODES, {"S0 + D0", "-1/2*S0 + 1/2*D0"}},
+    {AdjI, 2, 1, {Periodic}, {"S0 + D0", "S1", "-1/2*S0 - 1/2*S1 + 1/2*D0"}},
+    {AdjI, 2, 1, {Zero}, {"S0 + D0", "S1", "-1/2*S0 + 11/128*S1 + 1/2*D0"}},
+    {AdjI, 2, 2, {Symmetric},
      {"S0 + D0", "S1 + D1", "-53/128*S0 + 11/128*S1 + 75/128*D0 + 11/128*D1",
       "-11/128*S0 - 75/128*S1 - 11/128*D0 + 53/128*D1"}},
 };
@@ -41,30 +39,13 @@ TEST(LwtBior1_5, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
 // A constant lane has no detail under any extension, and a ramp under Smooth
 // extends exactly; every intermediate sum is exact for these short lanes, so
 // the results are the correctly rounded products by the scale factors.
-template <class T> void check_constant_and_ramp() {
-  constexpr auto k = vorl::lwt::LiftingDefinition<W>::scale;
-  const T ks = static_cast<T>(k.ks), kd = static_cast<T>(k.kd);
-  for (Level level : lifting_paths()) {
-    for (std::size_t n = 0; n <= 40; ++n) {
-      SCOPED_TRACE("n = " + std::to_string(n));
-      std::vector<T> flat(n, T(3)), ramp(n);
-      for (std::size_t q = 0; q < n; ++q) ramp[q] = static_cast<T>(q);
-      for (int b = 0; b < vorl::boundarys::BOUNDARY_CONDITION_COUNT; ++b) {
-        auto [s, d] = on_lane<W>(Fwd, level, flat, static_cast<BC>(b));
-        for (T v : s) EXPECT_EQ(v, T(3) * ks);
-        for (T v : d) EXPECT_EQ(v, T(0));
-      }
-      if (n < 2) continue;  // a lone sample has no detail to extend
-      auto [s, d] = on_lane<W>(Fwd, level, ramp, Smooth);
-      for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i], (static_cast<T>(2 * i) + T(0.5)) * ks);
-      for (T v : d) EXPECT_EQ(v, kd);
-    }
-  }
-}
-
 TEST(LwtBior1_5, ConstantAndRampLanes) {
-  check_constant_and_ramp<float>();
-  check_constant_and_ramp<double>();
+  const auto zero = []<class T>(T, T, T) { return T(0); };
+  check_exact_lanes<W>(ALL_MODES, 0, [](auto) { return 3; }, []<class T>(T, T ks, T) { return T(3) * ks; }, zero);
+  // A lone sample has no detail to extend.
+  check_exact_lanes<W>({Smooth}, 2, [](auto q) { return q; },
+                       []<class T>(T i, T ks, T) { return (2 * i + T(0.5)) * ks; },
+                       []<class T>(T, T, T kd) { return kd; });
 }
 
 // Under Periodic the factorisation is this pair of filters on the lane x
@@ -76,13 +57,5 @@ TEST(LwtBior1_5, PeriodicFilters) {
                               {5, -3 * r / 256}},
                              {{0, -1 / r}, {1, 1 / r}}});
 }
-
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior1_5, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior1_5, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

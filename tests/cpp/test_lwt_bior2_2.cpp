@@ -1,53 +1,43 @@
 // Bior2_2 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
-#include "lwt_worked_cases.hpp"
+#include "lifting_forms.hpp"
 
 namespace {
 
 using namespace vorl::testing;
-using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior2_2;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const WorkedCase kWorked[] = {
     // Smooth and Antireflect extend d to 80.5 at -1 and 116.5 at 3 alike.
-    {Fwd, on({Smooth, Antireflect}), F64, {10, 11, 12, 13}, {100, 110, 120},
+    {Fwd, {Smooth, Antireflect}, F64, {10, 11, 12, 13}, {100, 110, 120},
      {74.24621202458749, 82.02438661763952, 89.80256121069154, 97.58073580374356},
      {63.286056916195996, 69.65001794687493, 76.01397897755385}},
     // The pair inverts to rounding only.
-    {Inv, on({Smooth}), F64,
+    {Inv, {Smooth}, F64,
      {74.24621202458749, 82.02438661763952, 89.80256121069154, 97.58073580374356},
      {63.286056916195996, 69.65001794687493, 76.01397897755385},
      {10, 11, 11.999999999999996, 13.000000000000007}, {100, 110, 119.99999999999999}},
-    {Fwd, on({Smooth}), F32, {10, 11, 12, 13}, {100, 110, 120},
+    {Fwd, {Smooth}, F32, {10, 11, 12, 13}, {100, 110, 120},
      {74.24621, 82.02438, 89.80256, 97.580734}, {63.286057, 69.65002, 76.01398}},
-    {Inv, on({Smooth}), F32, {74.24621, 82.02438, 89.80256, 97.580734}, {63.286057, 69.65002, 76.01398},
+    {Inv, {Smooth}, F32, {74.24621, 82.02438, 89.80256, 97.580734}, {63.286057, 69.65002, 76.01398},
      {9.999996, 10.999996, 11.999998, 13.000004}, {100, 110, 119.99999}},
     {AdjF, all_but({Zero, Antisymmetric}), F64, {1}, {0}, {0.7071067811865477}, {0.7071067811865476}},
-    {AdjF, on({Zero}), F64, {1}, {0}, {1.2374368670764582}, {0.3535533905932738}},
-    {AdjF, on({Antisymmetric}), F64, {1}, {0}, {1.4142135623730951}, {0}},
-    {AdjF, on({Symmetric}), F64, {1, 2}, {0}, {0.35355339059327373, 1.7677669529663689}, {2.121320343559643}},
-    {AdjI, on({Symmetric}), F64, {1, 2}, {0}, {0.7071067811865475, 1.414213562373095}, {-2.121320343559643}},
+    {AdjF, {Zero}, F64, {1}, {0}, {1.2374368670764582}, {0.3535533905932738}},
+    {AdjF, {Antisymmetric}, F64, {1}, {0}, {1.4142135623730951}, {0}},
+    {AdjF, {Symmetric}, F64, {1, 2}, {0}, {0.35355339059327373, 1.7677669529663689}, {2.121320343559643}},
+    {AdjI, {Symmetric}, F64, {1, 2}, {0}, {0.7071067811865475, 1.414213562373095}, {-2.121320343559643}},
     // Position 2 of s scatters through the parts (-1, s[0]) and (2, s[1]).
-    {AdjF, on({Smooth}), F64, {0, 0}, {0, 1}, {0.35355339059327373, -1.0606601717798212}, {0, 0.7071067811865475}},
+    {AdjF, {Smooth}, F64, {0, 0}, {0, 1}, {0.35355339059327373, -1.0606601717798212}, {0, 0.7071067811865475}},
 };
 
 TEST(LwtBior2_2, WorkedValues) { check_worked<W>(kWorked); }
 
 const FormulaCase kFormulas[] = {
-    {Fwd, 1, 1, on({Zero}), {"7/8*S0 + 1/4*D0", "-1/2*S0 + D0"}},
+    {Fwd, 1, 1, {Zero}, {"7/8*S0 + 1/4*D0", "-1/2*S0 + D0"}},
 };
 
 TEST(LwtBior2_2, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
-
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior2_2, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior2_2, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -3,42 +3,40 @@
 
 #include <numbers>
 
-#include "lwt_worked_cases.hpp"
+#include "lifting_forms.hpp"
 
 namespace {
 
 using namespace vorl::testing;
-using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_1;
-constexpr auto Fwd = Op::Forward, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 // Complex lanes with zero imaginary parts keep them zero.
 const WorkedCase kWorked[] = {
-    {Fwd, on({Symmetric, Constant}), C128,
+    {Fwd, {Symmetric, Constant}, C128,
      {1, 2, 3, 4}, {5, 6, 7, 8},
      {4.006938426723769, 5.65685424949238, 7.0710678118654755, 8.838834764831844},
      {4.596194077712558, 5.303300858899106, 6.010407640085654, 7.071067811865475}},
-    {Fwd, on({Zero}), C128, {1, 2, 3, 4}, {5, 6, 7, 8},
+    {Fwd, {Zero}, C128, {1, 2, 3, 4}, {5, 6, 7, 8},
      {5.539003119294622, 5.65685424949238, 7.0710678118654755, 10.253048327204938},
      {4.596194077712558, 5.303300858899106, 6.010407640085654, 8.48528137423857}},
-    {Fwd, on({Periodic}), C128, {1, 2, 3, 4}, {5, 6, 7, 8},
+    {Fwd, {Periodic}, C128, {1, 2, 3, 4}, {5, 6, 7, 8},
      {2.82842712474619, 5.65685424949238, 7.0710678118654755, 9.899494936611665},
      {4.596194077712558, 5.303300858899106, 6.010407640085654, 8.131727983645296}},
-    {Fwd, on({Zero}), C128, {3}, {3}, {6.010407640085654}, {3.181980515339464}},
-    {Fwd, on({Periodic}), C128, {3}, {3}, {4.242640687119285}, {2.1213203435596424}},
+    {Fwd, {Zero}, C128, {3}, {3}, {6.010407640085654}, {3.181980515339464}},
+    {Fwd, {Periodic}, C128, {3}, {3}, {4.242640687119285}, {2.1213203435596424}},
 };
 
 TEST(LwtBior3_1, WorkedValues) { check_worked<W>(kWorked); }
 
 const FormulaCase kFormulas[] = {
-    {Fwd, 1, 1, on({Periodic}), {"3/4*S0 + 3/4*D0", "-1/3*S0 + D0"}},
-    {AdjF, 1, 1, on({Zero}), {"S0", "9/8*S0 + D0"}},
+    {Fwd, 1, 1, {Periodic}, {"3/4*S0 + 3/4*D0", "-1/3*S0 + D0"}},
+    {AdjF, 1, 1, {Zero}, {"S0", "9/8*S0 + D0"}},
     {AdjF, 1, 1, all_but({Zero, Antisymmetric}), {"3/4*S0 - 1/3*D0", "3/4*S0 + D0"}},
-    {AdjF, 1, 1, on({Antisymmetric}), {"3/2*S0 + 1/3*D0", "3/2*S0 + D0"}},
-    {AdjI, 1, 1, on({Zero}), {"S0", "-9/8*S0 + D0"}},
+    {AdjF, 1, 1, {Antisymmetric}, {"3/2*S0 + 1/3*D0", "3/2*S0 + D0"}},
+    {AdjI, 1, 1, {Zero}, {"S0", "-9/8*S0 + D0"}},
     {AdjI, 1, 1, all_but({Zero, Antisymmetric}), {"S0 + 1/3*D0", "-3/4*S0 + 3/4*D0"}},
-    {AdjI, 1, 1, on({Antisymmetric}), {"S0 - 1/3*D0", "-3/2*S0 + 3/2*D0"}},
+    {AdjI, 1, 1, {Antisymmetric}, {"S0 - 1/3*D0", "-3/2*S0 + 3/2*D0"}},
 };
 
 TEST(LwtBior3_1, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
@@ -51,13 +49,5 @@ TEST(LwtBior3_1, PeriodicFilters) {
                               {2, -0.35355339059327373}},
                              {{1, 1.0606601717798212}, {2, -0.35355339059327373}}});
 }
-
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior3_1, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior3_1, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -1,74 +1,72 @@
 // Bior3_9 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
-#include "lwt_worked_cases.hpp"
+#include "lifting_forms.hpp"
 
 namespace {
 
 using namespace vorl::testing;
-using namespace vorl::testing::worked;
 using enum vorl::boundarys::BoundaryCondition;
 using W = vorl::bior::Bior3_9;
-constexpr auto Fwd = Op::Forward, Inv = Op::Inverse, AdjF = Op::AdjointForward, AdjI = Op::AdjointInverse;
 
 const WorkedCase kWorked[] = {
-    {Inv, on({Zero}), F64, {1}, {3}, {-2.357022603955158}, {3.7123106012293747}},
-    {Inv, on({Zero}), F32, {1}, {3}, {-2.3570225}, {3.7123103}},
+    {Inv, {Zero}, F64, {1}, {3}, {-2.357022603955158}, {3.7123106012293747}},
+    {Inv, {Zero}, F32, {1}, {3}, {-2.3570225}, {3.7123103}},
     {Inv, all_but({Zero, Antisymmetric}), F64, {1}, {3}, {-1.4142135623730947}, {2.8284271247461903}},
     {Inv, all_but({Zero, Antisymmetric}), F32, {1}, {3}, {-1.4142135}, {2.8284268}},
-    {Inv, on({Antisymmetric}), F64, {1}, {3}, {-3.8890872965260117}, {4.596194077712559}},
-    {Inv, on({Antisymmetric}), F32, {1}, {3}, {-3.8890872}, {4.5961933}},
+    {Inv, {Antisymmetric}, F64, {1}, {3}, {-3.8890872965260117}, {4.596194077712559}},
+    {Inv, {Antisymmetric}, F32, {1}, {3}, {-3.8890872}, {4.5961933}},
     // The only tap of the last update falls outside d and is skipped.
-    {Inv, on({Zero}), F64, {-0.0}, {0.0}, {-0.0}, {0.0}},
-    {Inv, on({Periodic, Symmetric}), F64, {-0.0}, {0.0}, {0.0}, {0.0}},
-    {Inv, kEveryBc, C128, {c(1.5, -2.5)}, {}, {c(0.7071067811865476, -1.1785113019775793)}, {}},
-    {Inv, kEveryBc, C64, {c(1.5, -2.5)}, {}, {c(0.70710677, -1.1785113)}, {}},
-    {AdjF, on({Zero}), C128, {1}, {0}, {1.0606601717798212}, {0.9428090415820632}},
-    {AdjF, on({Zero}), C128, {0}, {1}, {-0.5303300858899107}, {0.47140452079103173}},
-    {AdjF, kEveryBc, C128, {c(1, -1)}, {}, {c(2.1213203435596424, -2.1213203435596424)}, {}},
-    {AdjI, on({Zero}), F64, {1}, {0}, {0.47140452079103173}, {-0.9428090415820632}},
-    {AdjI, on({Zero}), F64, {0}, {1}, {0.5303300858899107}, {1.0606601717798212}},
-    {AdjI, on({Periodic, Symmetric}), F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
-    {AdjI, on({Periodic, Symmetric}), F64, {0}, {1}, {0.7071067811865476}, {0.7071067811865475}},
-    {AdjI, kEveryBc, C128, {c(1, -1)}, {}, {c(0.47140452079103173, -0.47140452079103173)}, {}},
+    {Inv, {Zero}, F64, {-0.0}, {0.0}, {-0.0}, {0.0}},
+    {Inv, {Periodic, Symmetric}, F64, {-0.0}, {0.0}, {0.0}, {0.0}},
+    {Inv, ALL_MODES, C128, {c(1.5, -2.5)}, {}, {c(0.7071067811865476, -1.1785113019775793)}, {}},
+    {Inv, ALL_MODES, C64, {c(1.5, -2.5)}, {}, {c(0.70710677, -1.1785113)}, {}},
+    {AdjF, {Zero}, C128, {1}, {0}, {1.0606601717798212}, {0.9428090415820632}},
+    {AdjF, {Zero}, C128, {0}, {1}, {-0.5303300858899107}, {0.47140452079103173}},
+    {AdjF, ALL_MODES, C128, {c(1, -1)}, {}, {c(2.1213203435596424, -2.1213203435596424)}, {}},
+    {AdjI, {Zero}, F64, {1}, {0}, {0.47140452079103173}, {-0.9428090415820632}},
+    {AdjI, {Zero}, F64, {0}, {1}, {0.5303300858899107}, {1.0606601717798212}},
+    {AdjI, {Periodic, Symmetric}, F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
+    {AdjI, {Periodic, Symmetric}, F64, {0}, {1}, {0.7071067811865476}, {0.7071067811865475}},
+    {AdjI, ALL_MODES, C128, {c(1, -1)}, {}, {c(0.47140452079103173, -0.47140452079103173)}, {}},
 };
 
 TEST(LwtBior3_9, WorkedValues) { check_worked<W>(kWorked); }
 
 // Unit inputs on the shortest halves: the exact values before the scaling.
 const NearCase kNear[] = {
-    {Fwd, on({Zero}), {1}, {0}, {1.0 / 2}, {-9.0 / 8}},
-    {Fwd, on({Periodic}), {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Constant}), {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Symmetric}), {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Reflect}), {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Antisymmetric}), {1}, {0}, {2.0 / 3}, {-3.0 / 4}},
-    {Fwd, on({Smooth}), {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Antireflect}), {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Zero}), {1, 0}, {0}, {1.0 / 2, 5493.0 / 32768}, {-9.0 / 8}},
-    {Fwd, on({Periodic}), {1, 0}, {0}, {1.0 / 2, -1.0 / 2}, {-9.0 / 8}},
-    {Fwd, on({Constant}), {1, 0}, {0}, {1.0 / 3, -2.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Symmetric}), {1, 0}, {0}, {1.0 / 3, -2.0 / 3}, {-3.0 / 2}},
-    {Fwd, on({Reflect}), {1, 0}, {0}, {1.0 / 2, -1.0 / 2}, {-9.0 / 8}},
-    {Fwd, on({Antisymmetric}), {1, 0}, {0}, {2.0 / 3, 1.0 / 3}, {-3.0 / 4}},
-    {Fwd, on({Smooth}), {1, 0}, {0}, {1.0 / 6, -5.0 / 6}, {-15.0 / 8}},
-    {Fwd, on({Antireflect}), {1, 0}, {0}, {1.0 / 6, -5.0 / 6}, {-15.0 / 8}},
-    {Fwd, on({Zero}), {0, 0}, {1, 0}, {4.0 / 9, -1831.0 / 12288}, {1, 0}},
-    {Fwd, on({Periodic}), {0, 0}, {1, 0}, {1.0 / 2, -1.0 / 6}, {9.0 / 8, 3.0 / 8}},
-    {Fwd, on({Constant}), {0, 0}, {1, 0}, {24469.0 / 73728, -8299.0 / 73728}, {1, 0}},
-    {Fwd, on({Symmetric}), {0, 0}, {1, 0}, {935.0 / 3072, -1291.0 / 9216}, {1, 0}},
-    {Fwd, on({Reflect}), {0, 0}, {1, 0}, {1.0 / 2, -1.0 / 6}, {9.0 / 8, 3.0 / 8}},
-    {Fwd, on({Antisymmetric}), {0, 0}, {1, 0}, {5387.0 / 9216, -1291.0 / 9216}, {1, 0}},
-    {Fwd, on({Smooth}), {0, 0}, {1, 0}, {1.0 / 4, -1.0 / 12}, {9.0 / 8, -3.0 / 8}},
-    {Fwd, on({Antireflect}), {0, 0}, {1, 0}, {1.0 / 4, -1.0 / 12}, {9.0 / 8, -3.0 / 8}},
-    {Fwd, on({Zero}), {1, 0}, {0, 0}, {14553.0 / 32768, 95.0 / 98304}, {-9.0 / 8, -3.0 / 8}},
-    {Fwd, on({Periodic}), {1, 0}, {0, 0}, {1.0 / 2, -1.0 / 6}, {-9.0 / 8, -3.0 / 8}},
-    {Fwd, on({Constant}), {1, 0}, {0, 0}, {90433.0 / 196608, -7871.0 / 196608}, {-3.0 / 2, -3.0 / 8}},
-    {Fwd, on({Symmetric}), {1, 0}, {0, 0}, {12065.0 / 24576, -223.0 / 24576}, {-3.0 / 2, -3.0 / 8}},
-    {Fwd, on({Reflect}), {1, 0}, {0, 0}, {1.0 / 2, -1.0 / 6}, {-9.0 / 8, -3.0 / 8}},
-    {Fwd, on({Antisymmetric}), {1, 0}, {0, 0}, {12511.0 / 24576, -223.0 / 24576}, {-3.0 / 4, -3.0 / 8}},
-    {Fwd, on({Smooth}), {1, 0}, {0, 0}, {5.0 / 12, 1.0 / 12}, {-15.0 / 8, -3.0 / 8}},
-    {Fwd, on({Antireflect}), {1, 0}, {0, 0}, {5.0 / 12, 1.0 / 12}, {-15.0 / 8, -3.0 / 8}},
+    {Fwd, {Zero}, {1}, {0}, {1.0 / 2}, {-9.0 / 8}},
+    {Fwd, {Periodic}, {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Constant}, {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Symmetric}, {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Reflect}, {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Antisymmetric}, {1}, {0}, {2.0 / 3}, {-3.0 / 4}},
+    {Fwd, {Smooth}, {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Antireflect}, {1}, {0}, {1.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Zero}, {1, 0}, {0}, {1.0 / 2, 5493.0 / 32768}, {-9.0 / 8}},
+    {Fwd, {Periodic}, {1, 0}, {0}, {1.0 / 2, -1.0 / 2}, {-9.0 / 8}},
+    {Fwd, {Constant}, {1, 0}, {0}, {1.0 / 3, -2.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Symmetric}, {1, 0}, {0}, {1.0 / 3, -2.0 / 3}, {-3.0 / 2}},
+    {Fwd, {Reflect}, {1, 0}, {0}, {1.0 / 2, -1.0 / 2}, {-9.0 / 8}},
+    {Fwd, {Antisymmetric}, {1, 0}, {0}, {2.0 / 3, 1.0 / 3}, {-3.0 / 4}},
+    {Fwd, {Smooth}, {1, 0}, {0}, {1.0 / 6, -5.0 / 6}, {-15.0 / 8}},
+    {Fwd, {Antireflect}, {1, 0}, {0}, {1.0 / 6, -5.0 / 6}, {-15.0 / 8}},
+    {Fwd, {Zero}, {0, 0}, {1, 0}, {4.0 / 9, -1831.0 / 12288}, {1, 0}},
+    {Fwd, {Periodic}, {0, 0}, {1, 0}, {1.0 / 2, -1.0 / 6}, {9.0 / 8, 3.0 / 8}},
+    {Fwd, {Constant}, {0, 0}, {1, 0}, {24469.0 / 73728, -8299.0 / 73728}, {1, 0}},
+    {Fwd, {Symmetric}, {0, 0}, {1, 0}, {935.0 / 3072, -1291.0 / 9216}, {1, 0}},
+    {Fwd, {Reflect}, {0, 0}, {1, 0}, {1.0 / 2, -1.0 / 6}, {9.0 / 8, 3.0 / 8}},
+    {Fwd, {Antisymmetric}, {0, 0}, {1, 0}, {5387.0 / 9216, -1291.0 / 9216}, {1, 0}},
+    {Fwd, {Smooth}, {0, 0}, {1, 0}, {1.0 / 4, -1.0 / 12}, {9.0 / 8, -3.0 / 8}},
+    {Fwd, {Antireflect}, {0, 0}, {1, 0}, {1.0 / 4, -1.0 / 12}, {9.0 / 8, -3.0 / 8}},
+    {Fwd, {Zero}, {1, 0}, {0, 0}, {14553.0 / 32768, 95.0 / 98304}, {-9.0 / 8, -3.0 / 8}},
+    {Fwd, {Periodic}, {1, 0}, {0, 0}, {1.0 / 2, -1.0 / 6}, {-9.0 / 8, -3.0 / 8}},
+    {Fwd, {Constant}, {1, 0}, {0, 0}, {90433.0 / 196608, -7871.0 / 196608}, {-3.0 / 2, -3.0 / 8}},
+    {Fwd, {Symmetric}, {1, 0}, {0, 0}, {12065.0 / 24576, -223.0 / 24576}, {-3.0 / 2, -3.0 / 8}},
+    {Fwd, {Reflect}, {1, 0}, {0, 0}, {1.0 / 2, -1.0 / 6}, {-9.0 / 8, -3.0 / 8}},
+    {Fwd, {Antisymmetric}, {1, 0}, {0, 0}, {12511.0 / 24576, -223.0 / 24576}, {-3.0 / 4, -3.0 / 8}},
+    {Fwd, {Smooth}, {1, 0}, {0, 0}, {5.0 / 12, 1.0 / 12}, {-15.0 / 8, -3.0 / 8}},
+    {Fwd, {Antireflect}, {1, 0}, {0, 0}, {5.0 / 12, 1.0 / 12}, {-15.0 / 8, -3.0 / 8}},
 };
 
 TEST(LwtBior3_9, UnitResponsesOnShortHalves) { check_near<W>(kNear); }
@@ -83,31 +81,12 @@ TEST(LwtBior3_9, PeriodicImpulseResponse) {
     return v;
   };
   const NearCase impulse[] = {
-      {Fwd, on({Periodic}), at(16, {1}), at(0, {}),
+      {Fwd, {Periodic}, at(16, {1}), at(0, {}),
        at(12, {63.0 / 65536, -637.0 / 65536, 2297.0 / 49152, -2473.0 / 16384, 14553.0 / 32768, 95.0 / 98304,
                95.0 / 16384, -109.0 / 16384, 469.0 / 196608, -21.0 / 65536}),
        at(16, {-9.0 / 8, -3.0 / 8})},
   };
   check_near<W>(impulse);
 }
-
-// With one sample per half, every extension folds the taps of the last update
-// onto d[0], where their odd coefficients cancel, as for Bior3_5.
-const FormulaCase kFormulas[] = {
-    {AdjF, 1, 1, on({Zero}), {"1/2*S0 - 9/8*D0", "4/9*S0 + D0"}},
-    {AdjF, 1, 1, on({Periodic, Symmetric}), {"1/3*S0 - 3/2*D0", "1/3*S0 + 3/2*D0"}},
-    {AdjI, 1, 1, on({Zero}), {"S0 + 9/8*D0", "-4/9*S0 + 1/2*D0"}},
-    {AdjI, 1, 1, on({Periodic, Symmetric}), {"3/2*S0 + 3/2*D0", "-1/3*S0 + 1/3*D0"}},
-};
-
-TEST(LwtBior3_9, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
-
-// Inverse undoes forward and both adjoints are transposes, for every element
-// type, boundary condition, lane length up to 40 and path.
-TEST(LwtBior3_9, Properties) { expect_lifting_properties<W>(Orthogonal::No); }
-
-// Forward and inverse agree bit for bit with a plain per-element evaluation of
-// the steps.
-TEST(LwtBior3_9, MatchesStepModel) { expect_matches_model<W>(); }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Daubechies10 lifting: its worked values on both paths, the order of the
-// one-element adjoint updates and the generic properties of a lifting
-// definition.
-#include "lifting_worked_values.hpp"
+// Daubechies10 lifting: its worked values on both paths and the order of the
+// one-element adjoint updates.
+#include "lifting_worked.hpp"
 
 namespace {
 
@@ -9,12 +8,12 @@ using namespace vorl::testing;
 using W = vorl::daubechies::Daubechies10;
 
 TEST(LiftingDaubechies10, WorkedValues) {
-  expect_worked_table<W>({
-      {LiftingOp::Forward, Elem::F64, ALL_BCS, {1}, {}, {3.9336655098798}, {}},
-      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {0.2542158191865573}, {}},
-      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {0.2542158f}, {}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
+  check_worked<W>({
+      {Fwd, ALL_MODES, F64, {1}, {}, {3.9336655098798}, {}},
+      {Inv, ALL_MODES, F64, {1}, {}, {0.2542158191865573}, {}},
+      {Inv, ALL_MODES, F32, {1}, {}, {0.2542158f}, {}},
+      {Inv, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794185}, Paths::Scalar},
+      {Inv, {B::Zero}, F64, {1}, {1}, {-0.29231930879429574}, {1.8711385991794187}, Paths::Vector},
   });
 }
 
@@ -23,21 +22,13 @@ TEST(LiftingDaubechies10, WorkedValues) {
 // each product and sum rounded separately.
 TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
   expect_one_sample_sequences<W>({
-      {LiftingOp::AdjointForward, {B::Zero}, 3.9336655098798, 0.2542158191865573,
+      {AdjF, {B::Zero}, 3.9336655098798, 0.2542158191865573,
        {{'d', 0.1389378752738825}, {'s', -7.055732716417224}},
        1, 1},
-      {LiftingOp::AdjointInverse, {B::Zero}, 1, 1,
+      {AdjI, {B::Zero}, 1, 1,
        {{'s', 7.055732716417224}, {'d', -0.1389378752738825}},
        0.2542158191865573, 3.9336655098798},
   });
-}
-
-// The steps carry intermediate values well above the data (coefficients up to
-// 18.9), so rounding relative to the data is a few times that of the short
-// factorisations; the bounds are widened by that factor and no more.
-TEST(LiftingDaubechies10, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, 40,
-                               PropertyTolerance{.dot_single = 1e-5});
 }
 
 }  // namespace

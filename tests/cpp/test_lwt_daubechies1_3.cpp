@@ -1,12 +1,11 @@
 // Daubechies1 to Daubechies3 lifting: worked values bit for bit on both paths,
-// their constants, the filters they are equivalent to, and the generic
-// properties.
+// their constants, and the filters they are equivalent to.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "lifting_properties.hpp"
+#include "lifting_forms.hpp"
 #include "lwt/engine_impl.hpp"
 
 namespace {
@@ -15,206 +14,170 @@ using namespace vorl::testing;
 using vorl::daubechies::Daubechies1;
 using vorl::daubechies::Daubechies2;
 using vorl::daubechies::Daubechies3;
-using B = BoundaryCondition;
-using V = std::vector<double>;
-using W64 = Worked<double>;
-
-// The six conditions that extend a half of one element by that element.
-const std::vector<B> SAME_AS_END = {B::Periodic, B::Constant, B::Symmetric,
-                                    B::Reflect,  B::Smooth,   B::Antireflect};
-const std::vector<B> ALL(ALL_BOUNDARY_CONDITIONS.begin(), ALL_BOUNDARY_CONDITIONS.end());
-
-template <class W> void expect_all(LiftingOp op, const std::vector<W64>& cases) {
-  for (const auto& c : cases) expect_worked<W>(op, c);
-}
-
-// Copies of one case under each of several conditions.
-std::vector<W64> under(const std::vector<B>& bcs, const W64& c) {
-  std::vector<W64> out;
-  for (B bc : bcs) {
-    out.push_back(c);
-    out.back().bc = bc;
-  }
-  return out;
-}
-std::vector<W64> under_all(const W64& c) { return under(ALL, c); }
-std::vector<W64> under_same_as_end(const W64& c) { return under(SAME_AS_END, c); }
 
 constexpr double KS1 = 1.4142135623730951;
 constexpr double KD1 = 0.7071067811865475;
 
 TEST(LiftingDaubechies1, ForwardWorkedValues) {
-  // A lane of length 1 is only scaled.
-  expect_all<Daubechies1>(LiftingOp::Forward, under_all({{}, {3}, {}, {3 * KS1}, {}}));
-  expect_all<Daubechies1>(LiftingOp::Forward,
-                          {{B::Periodic, {1, 1}, {1, 1}, {KS1, KS1}, {0, 0}}});
-  // [a, b] needs no extension: s = (a + (b - a)/2) Ks, d = (b - a) Kd.
-  expect_all<Daubechies1>(LiftingOp::Forward, under_all({{}, {2}, {7}, {4.5 * KS1}, {5 * KD1}}));
-  // [a, b, c] = [1, 4, 5]: s1 = c + E/2, E the extension of d = [3] at 1.
-  expect_all<Daubechies1>(LiftingOp::Forward,
-                          under_same_as_end({{}, {1, 5}, {4}, {2.5 * KS1, 6.5 * KS1}, {3 * KD1}}));
-  expect_all<Daubechies1>(LiftingOp::Forward,
-                          {{B::Zero, {1, 5}, {4}, {2.5 * KS1, 5 * KS1}, {3 * KD1}},
-                           {B::Antisymmetric, {1, 5}, {4}, {2.5 * KS1, 3.5 * KS1}, {3 * KD1}}});
+  check_worked<Daubechies1>({
+      // A lane of length 1 is only scaled.
+      {Fwd, ALL_MODES, F64, {3}, {}, {3 * KS1}, {}},
+      {Fwd, {B::Periodic}, F64, {1, 1}, {1, 1}, {KS1, KS1}, {0, 0}},
+      // [a, b] needs no extension: s = (a + (b - a)/2) Ks, d = (b - a) Kd.
+      {Fwd, ALL_MODES, F64, {2}, {7}, {4.5 * KS1}, {5 * KD1}},
+      // [a, b, c] = [1, 4, 5]: s1 = c + E/2, E the extension of d = [3] at 1.
+      {Fwd, SAME_ON_ONE, F64, {1, 5}, {4}, {2.5 * KS1, 6.5 * KS1}, {3 * KD1}},
+      {Fwd, {B::Zero}, F64, {1, 5}, {4}, {2.5 * KS1, 5 * KS1}, {3 * KD1}},
+      {Fwd, {B::Antisymmetric}, F64, {1, 5}, {4}, {2.5 * KS1, 3.5 * KS1}, {3 * KD1}},
+  });
 }
 
 TEST(LiftingDaubechies1, InverseWorkedValues) {
-  expect_all<Daubechies1>(LiftingOp::Inverse, under_all({{}, {1}, {}, {KD1}, {}}));
-  expect_all<Daubechies1>(LiftingOp::Inverse,
-                          under_all({{}, {1}, {8}, {-4.949747468305834}, {6.363961030678928}}));
-  // s[1] reads the extension of d at index 1.
-  expect_all<Daubechies1>(
-      LiftingOp::Inverse,
-      {{B::Zero, {1, 2}, {8}, {-4.949747468305834, 1.414213562373095}, {6.363961030678928}},
-       {B::Symmetric, {1, 2}, {8}, {-4.949747468305834, -4.242640687119286}, {6.363961030678928}},
-       {B::Antisymmetric, {1, 2}, {8}, {-4.949747468305834, 7.0710678118654755}, {6.363961030678928}}});
+  check_worked<Daubechies1>({
+      {Inv, ALL_MODES, F64, {1}, {}, {KD1}, {}},
+      {Inv, ALL_MODES, F64, {1}, {8}, {-4.949747468305834}, {6.363961030678928}},
+      // s[1] reads the extension of d at index 1.
+      {Inv, {B::Zero}, F64, {1, 2}, {8}, {-4.949747468305834, 1.414213562373095}, {6.363961030678928}},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305834, -4.242640687119286},
+       {6.363961030678928}},
+      {Inv, {B::Antisymmetric}, F64, {1, 2}, {8}, {-4.949747468305834, 7.0710678118654755},
+       {6.363961030678928}},
+  });
 }
 
 TEST(LiftingDaubechies1, AdjointWorkedValues) {
-  expect_all<Daubechies1>(LiftingOp::AdjointForward, under_all({{}, {3}, {}, {4.242640687119286}, {}}));
-  expect_all<Daubechies1>(LiftingOp::AdjointInverse,
-                          under_all({{}, {3}, {}, {2.1213203435596424}, {}}));
-  expect_all<Daubechies1>(LiftingOp::AdjointForward,
-                          under_all({{}, {3}, {7}, {-2.828427124746189}, {7.071067811865475}}));
-  expect_all<Daubechies1>(LiftingOp::AdjointInverse,
-                          under_all({{}, {3}, {7}, {7.071067811865475}, {2.8284271247461903}}));
-  // (2, 1): the right scatter of the update step at position 1.
-  auto others = under_same_as_end({{}, {3, 5}, {7}, {-6.363961030678928, 7.0710678118654755}, {10.606601717798213}});
-  others.push_back({B::Zero, {3, 5}, {7}, {-2.828427124746189, 7.0710678118654755}, {7.071067811865475}});
-  others.push_back(
-      {B::Antisymmetric, {3, 5}, {7}, {0.7071067811865488, 7.0710678118654755}, {3.535533905932737}});
-  expect_all<Daubechies1>(LiftingOp::AdjointForward, others);
-
-  const V s_ai = {7.071067811865475, 3.5355339059327373};
-  auto ai = under_same_as_end({{}, {3, 5}, {7}, s_ai, {-0.7071067811865476}});
-  ai.push_back({B::Zero, {3, 5}, {7}, s_ai, {2.8284271247461903}});
-  ai.push_back({B::Antisymmetric, {3, 5}, {7}, s_ai, {6.3639610306789285}});
-  expect_all<Daubechies1>(LiftingOp::AdjointInverse, ai);
+  const Lane s_ai = {7.071067811865475, 3.5355339059327373};
+  check_worked<Daubechies1>({
+      {AdjF, ALL_MODES, F64, {3}, {}, {4.242640687119286}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {2.1213203435596424}, {}},
+      {AdjF, ALL_MODES, F64, {3}, {7}, {-2.828427124746189}, {7.071067811865475}},
+      {AdjI, ALL_MODES, F64, {3}, {7}, {7.071067811865475}, {2.8284271247461903}},
+      // (2, 1): the right scatter of the update step at position 1.
+      {AdjF, SAME_ON_ONE, F64, {3, 5}, {7}, {-6.363961030678928, 7.0710678118654755},
+       {10.606601717798213}},
+      {AdjF, {B::Zero}, F64, {3, 5}, {7}, {-2.828427124746189, 7.0710678118654755},
+       {7.071067811865475}},
+      {AdjF, {B::Antisymmetric}, F64, {3, 5}, {7}, {0.7071067811865488, 7.0710678118654755},
+       {3.535533905932737}},
+      {AdjI, SAME_ON_ONE, F64, {3, 5}, {7}, s_ai, {-0.7071067811865476}},
+      {AdjI, {B::Zero}, F64, {3, 5}, {7}, s_ai, {2.8284271247461903}},
+      {AdjI, {B::Antisymmetric}, F64, {3, 5}, {7}, s_ai, {6.3639610306789285}},
+  });
 }
 
 TEST(LiftingDaubechies1, RoundTripOfOneSampleIsNotExact) {
-  for (const SimdLevel path : lifting_paths()) {
-    std::vector<double> s = {7.0}, d;
-    apply_op<Daubechies1>(LiftingOp::Forward, path, s, d, B::Symmetric);
-    apply_op<Daubechies1>(LiftingOp::Inverse, path, s, d, B::Symmetric);
-    EXPECT_EQ(s[0], 6.999999999999999);
-  }
+  check_round_trips<Daubechies1>({{{B::Symmetric}, F64, {7.0}, {}, {6.999999999999999}, {}}});
 }
 
 TEST(LiftingDaubechies2, ForwardWorkedValues) {
-  expect_all<Daubechies2>(LiftingOp::Forward, {
+  check_worked<Daubechies2>({
       // d[2] is a vector leftover of the first predict step and s[0] the single
       // interior element of the update step: separate on the vector path only.
-      {B::Symmetric, {1, 2, 3}, {4, 5, 6},
+      {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.3639610306789285},
-       {2.146704334929381, 1.7677669529663684, 1.767766952966369},
+       {2.146704334929381, 1.7677669529663684, 1.767766952966369}, Paths::Scalar},
+      {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.3639610306789285},
-       {2.146704334929381, 1.7677669529663687, 1.7677669529663687}, true},
-      {B::Zero, {1, 2, 3}, {4, 5, 6},
+       {2.146704334929381, 1.7677669529663687, 1.7677669529663687}, Paths::Vector},
+      {Fwd, {B::Zero}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.46798656186045},
-       {1.1739768886521125, 1.7677669529663684, 1.767766952966369},
+       {1.1739768886521125, 1.7677669529663684, 1.767766952966369}, Paths::Scalar},
+      {Fwd, {B::Zero}, F64, {1, 2, 3}, {4, 5, 6},
        {3.6302682514234905, 5.044481813796587, 6.46798656186045},
-       {1.1739768886521125, 1.7677669529663687, 1.7677669529663687}, true},
-      {B::Symmetric, {1, 2, 3}, {4, 5},
-       {3.6302682514234905, 4.949747468305834, 6.786864775393217},
-       {2.146704334929381, 1.7677669529663687}},
-      {B::Zero, {1, 2, 3}, {4, 5},
-       {3.6302682514234905, 5.148507344978109, 5.79555495773441},
-       {1.1739768886521125, 1.7677669529663687}},
+       {1.1739768886521125, 1.7677669529663687, 1.7677669529663687}, Paths::Vector},
+      {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5},
+       {3.6302682514234905, 4.949747468305834, 6.786864775393217}, {2.146704334929381, 1.7677669529663687}},
+      {Fwd, {B::Zero}, F64, {1, 2, 3}, {4, 5},
+       {3.6302682514234905, 5.148507344978109, 5.79555495773441}, {1.1739768886521125, 1.7677669529663687}},
   });
 }
 
 TEST(LiftingDaubechies2, InverseWorkedValues) {
-  expect_all<Daubechies2>(LiftingOp::Inverse, under_all({{}, {1}, {}, {0.5176380902050415}, {}}));
-  // The last step's only interior element is a vector leftover.
-  expect_all<Daubechies2>(LiftingOp::Inverse,
-                          under_same_as_end({{}, {1}, {8}, {-4.949747468305833}, {6.3639610306789285},
-                                             {-4.949747468305833}, {6.363961030678929}, true}));
-  expect_all<Daubechies2>(LiftingOp::Inverse, {
-      {B::Zero, {1}, {8}, {-6.174492339697421}, {4.760278777324329}},
-      {B::Zero, {1, 2}, {8}, {-6.174492339697421, 1.035276180410083}, {4.760278777324329}},
-      {B::Symmetric, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791}, {6.3639610306789285},
-       {-4.949747468305833, -4.432109378100791}, {6.363961030678929}, true},
+  check_worked<Daubechies2>({
+      {Inv, ALL_MODES, F64, {1}, {}, {0.5176380902050415}, {}},
+      // The last step's only interior element is a vector leftover.
+      {Inv, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.3639610306789285}, Paths::Scalar},
+      {Inv, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.363961030678929}, Paths::Vector},
+      {Inv, {B::Zero}, F64, {1}, {8}, {-6.174492339697421}, {4.760278777324329}},
+      {Inv, {B::Zero}, F64, {1, 2}, {8}, {-6.174492339697421, 1.035276180410083}, {4.760278777324329}},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791},
+       {6.3639610306789285}, Paths::Scalar},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {8}, {-4.949747468305833, -4.432109378100791},
+       {6.363961030678929}, Paths::Vector},
   });
 }
 
 TEST(LiftingDaubechies2, RoundTripOfOneSampleIsNotExact) {
-  for (const SimdLevel path : lifting_paths()) {
-    std::vector<double> s = {1.0}, d;
-    apply_op<Daubechies2>(LiftingOp::Forward, path, s, d, B::Zero);
-    apply_op<Daubechies2>(LiftingOp::Inverse, path, s, d, B::Zero);
-    EXPECT_EQ(s[0], 0.9999999999999999);
-  }
+  check_round_trips<Daubechies2>({{{B::Zero}, F64, {1.0}, {}, {0.9999999999999999}, {}}});
 }
 
 TEST(LiftingDaubechies2, AdjointWorkedValues) {
-  expect_all<Daubechies2>(LiftingOp::AdjointForward, under_all({{}, {3}, {}, {5.79555495773441}, {}}));
-  expect_all<Daubechies2>(LiftingOp::AdjointInverse,
-                          under_all({{}, {3}, {}, {1.5529142706151244}, {}}));
-  auto af = under_same_as_end({{}, {3}, {7}, {-2.828427124746188}, {7.071067811865475}});
-  af.push_back({B::Zero, {3}, {7}, {-4.827139565742771}, {6.133015542648714}});
-  af.push_back({B::Antisymmetric, {3}, {7}, {-5.985023648715915}, {4.70951079458485}});
-  // Smooth: the left scatter at -1 gets the parts (2, 0) and (-1, 1).
-  af.push_back({B::Smooth, {1, 2}, {3, 4}, {-1.1807785086403115, -1.6476486161058772},
-                {4.785662768694064, 2.2854050431714104}, {-1.1807785086403113, -1.6476486161058772},
-                {4.785662768694064, 2.2854050431714104}, true});
-  expect_all<Daubechies2>(LiftingOp::AdjointForward, af);
-  expect_all<Daubechies2>(LiftingOp::AdjointInverse,
-                          {{B::Smooth, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
-                            {-0.5430220815747795, 3.3714492063209702},
-                            {2.594992071013407, 4.4760757408520675},
-                            {-0.5430220815747795, 3.37144920632097}, true}});
+  check_worked<Daubechies2>({
+      {AdjF, ALL_MODES, F64, {3}, {}, {5.79555495773441}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {1.5529142706151244}, {}},
+      {AdjF, SAME_ON_ONE, F64, {3}, {7}, {-2.828427124746188}, {7.071067811865475}},
+      {AdjF, {B::Zero}, F64, {3}, {7}, {-4.827139565742771}, {6.133015542648714}},
+      {AdjF, {B::Antisymmetric}, F64, {3}, {7}, {-5.985023648715915}, {4.70951079458485}},
+      // Smooth: the left scatter at -1 gets the parts (2, 0) and (-1, 1).
+      {AdjF, {B::Smooth}, F64, {1, 2}, {3, 4}, {-1.1807785086403115, -1.6476486161058772},
+       {4.785662768694064, 2.2854050431714104}, Paths::Scalar},
+      {AdjF, {B::Smooth}, F64, {1, 2}, {3, 4}, {-1.1807785086403113, -1.6476486161058772},
+       {4.785662768694064, 2.2854050431714104}, Paths::Vector},
+      {AdjI, {B::Smooth}, F64, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
+       {-0.5430220815747795, 3.3714492063209702}, Paths::Scalar},
+      {AdjI, {B::Smooth}, F64, {1, 2}, {3, 4}, {2.594992071013407, 4.4760757408520675},
+       {-0.5430220815747795, 3.37144920632097}, Paths::Vector},
+  });
 }
 
 TEST(LiftingDaubechies3, ForwardWorkedValues) {
-  expect_all<Daubechies3>(LiftingOp::Forward, under_all({{}, {1}, {}, {0.4318799915172828}, {}}));
-  auto fw = under_same_as_end({{}, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}});
-  fw.push_back({B::Zero, {1}, {0}, {0.4318799915172828}, {-0.8159388362420901}});
-  fw.push_back({B::Antisymmetric, {1}, {0}, {-0.2126482230504356}, {-0.9771288212070568}});
-  expect_all<Daubechies3>(LiftingOp::Forward, fw);
+  check_worked<Daubechies3>({
+      {Fwd, ALL_MODES, F64, {1}, {}, {0.4318799915172828}, {}},
+      {Fwd, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
+      {Fwd, {B::Zero}, F64, {1}, {0}, {0.4318799915172828}, {-0.8159388362420901}},
+      {Fwd, {B::Antisymmetric}, F64, {1}, {0}, {-0.2126482230504356}, {-0.9771288212070568}},
+  });
 }
 
 TEST(LiftingDaubechies3, InverseWorkedValues) {
-  expect_all<Daubechies3>(LiftingOp::Inverse, under_all({{}, {1}, {}, {2.3154580430707044}, {}}));
-  auto inv = under_same_as_end({{}, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}});
-  inv.push_back({B::Zero, {1}, {0}, {0.33640064456478425}, {0.8159388362420901}});
-  inv.push_back({B::Antisymmetric, {1}, {0}, {-0.21264822305043563}, {0.9771288212070568}});
-  // The forward results of s = [1], d = [0] come back exactly.
-  for (const B bc : SAME_AS_END) inv.push_back({bc, {0.7071067811865476}, {-0.7071067811865475}, {1}, {0}});
-  inv.push_back({B::Zero, {0.4318799915172828}, {-0.8159388362420901}, {1}, {0}});
-  inv.push_back({B::Antisymmetric, {-0.2126482230504356}, {-0.9771288212070568}, {1}, {0}});
   // d of one element extended up to three places beyond its end.
-  const V s = {1, 2}, d = {3};
-  inv.push_back({B::Zero, s, d, {-2.806170542812884, 4.630916086141409}, {2.1115788107939384}});
-  for (const B bc : {B::Periodic, B::Reflect})
-    inv.push_back({bc, s, d, {-0.9686322988500944, 1.3468257442206104}, {2.6447199427894112}});
-  inv.push_back({B::Constant, s, d, {-1.414213562373094, 0.9012444806976108}, {2.82842712474619}});
-  inv.push_back({B::Symmetric, s, d, {-1.4890886892743307, 0.8263693537963732}, {2.9033022516474265}});
-  inv.push_back({B::Antisymmetric, s, d, {-2.8336318743949453, 9.78000600360706}, {0.40673574303118654}});
-  for (const B bc : {B::Smooth, B::Antireflect})
-    inv.push_back({bc, s, d, {-1.7100445720936222, 0.6054134709770818}, {2.8623840529004965}});
-  expect_all<Daubechies3>(LiftingOp::Inverse, inv);
+  const Lane s = {1, 2}, d = {3};
+  check_worked<Daubechies3>({
+      {Inv, ALL_MODES, F64, {1}, {}, {2.3154580430707044}, {}},
+      {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}},
+      {Inv, {B::Zero}, F64, {1}, {0}, {0.33640064456478425}, {0.8159388362420901}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0}, {-0.21264822305043563}, {0.9771288212070568}},
+      // The forward results of s = [1], d = [0] come back exactly.
+      {Inv, SAME_ON_ONE, F64, {0.7071067811865476}, {-0.7071067811865475}, {1}, {0}},
+      {Inv, {B::Zero}, F64, {0.4318799915172828}, {-0.8159388362420901}, {1}, {0}},
+      {Inv, {B::Antisymmetric}, F64, {-0.2126482230504356}, {-0.9771288212070568}, {1}, {0}},
+      {Inv, {B::Zero}, F64, s, d, {-2.806170542812884, 4.630916086141409}, {2.1115788107939384}},
+      {Inv, {B::Periodic, B::Reflect}, F64, s, d, {-0.9686322988500944, 1.3468257442206104},
+       {2.6447199427894112}},
+      {Inv, {B::Constant}, F64, s, d, {-1.414213562373094, 0.9012444806976108}, {2.82842712474619}},
+      {Inv, {B::Symmetric}, F64, s, d, {-1.4890886892743307, 0.8263693537963732}, {2.9033022516474265}},
+      {Inv, {B::Antisymmetric}, F64, s, d, {-2.8336318743949453, 9.78000600360706}, {0.40673574303118654}},
+      {Inv, {B::Smooth, B::Antireflect}, F64, s, d, {-1.7100445720936222, 0.6054134709770818},
+       {2.8623840529004965}},
+  });
 }
 
 TEST(LiftingDaubechies3, AdjointWorkedValues) {
-  expect_all<Daubechies3>(LiftingOp::AdjointForward, under_all({{}, {3}, {}, {1.2956399745518483}, {}}));
-  expect_all<Daubechies3>(LiftingOp::AdjointInverse,
-                          under_all({{}, {3}, {}, {6.9463741292121135}, {}}));
-  // Antireflect: position -2 scatters to index 0 twice (weight 2, then 1).
-  expect_all<Daubechies3>(LiftingOp::AdjointForward,
-                          {{B::Antireflect, {1, 2}, {3, 4}, {-1.8292893717645615, -0.9991377529816285},
-                            {5.045067113943766, 2.0260006979217104}}});
+  check_worked<Daubechies3>({
+      {AdjF, ALL_MODES, F64, {3}, {}, {1.2956399745518483}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {6.9463741292121135}, {}},
+      // Antireflect: position -2 scatters to index 0 twice (weight 2, then 1).
+      {AdjF, {B::Antireflect}, F64, {1, 2}, {3, 4}, {-1.8292893717645615, -0.9991377529816285},
+       {5.045067113943766, 2.0260006979217104}},
+  });
 }
 
 // Under Zero an element whose taps all fall outside keeps its -0: no zero is added.
 TEST(LiftingDaubechies3, NegativeZeroSurvivesUnderZero) {
-  for (const LiftingOp op : {LiftingOp::Forward, LiftingOp::Inverse}) {
-    for (const SimdLevel path : lifting_paths()) {
-      std::vector<double> s = {0.5, -0.0}, d = {0.25};
-      apply_op<Daubechies3>(op, path, s, d, B::Zero);
-      EXPECT_TRUE(std::signbit(s[1]) && s[1] == 0) << op_name(op) << ' ' << path_name(path);
-    }
-  }
+  check_worked<Daubechies3>({
+      {Fwd, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
+      {Inv, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
+  });
 }
 
 TEST(LiftingDaubechies1to3, SinglePrecisionConstants) {
@@ -254,28 +217,14 @@ TEST(LiftingDaubechies1to3, SinglePrecisionConstants) {
 // Under Periodic on an even lane, forward equals the orthonormal Daubechies
 // analysis: s[i] = sum h[k] x[2i + k], d[i] = sum (-1)^k h[k] x[2i + 1 - k].
 template <class W> void expect_filter_identity(const std::vector<double>& h) {
-  std::mt19937_64 rng(7);
+  PeriodicFilters f;
+  for (std::size_t k = 0; k < h.size(); ++k) {
+    f.s_taps.push_back({static_cast<int>(k), h[k]});
+    f.d_taps.push_back({1 - static_cast<int>(k), (k % 2 ? -1 : 1) * h[k]});
+  }
   for (const std::size_t n : {2, 4, 6, 8, 10, 16, 30}) {
-    const auto x = random_half<double>(n, rng);
-    const auto at = [&](std::ptrdiff_t j) {
-      const auto m = static_cast<std::ptrdiff_t>(n);
-      return x[static_cast<std::size_t>(((j % m) + m) % m)];
-    };
-    for (const SimdLevel path : lifting_paths()) {
-      std::vector<double> s(n / 2), d(n / 2);
-      for (std::size_t i = 0; i < n / 2; ++i) s[i] = x[2 * i], d[i] = x[2 * i + 1];
-      apply_op<W>(LiftingOp::Forward, path, s, d, B::Periodic);
-      for (std::size_t i = 0; i < n / 2; ++i) {
-        double ws = 0, wd = 0;
-        for (std::size_t k = 0; k < h.size(); ++k) {
-          const auto j = static_cast<std::ptrdiff_t>(2 * i);
-          ws += h[k] * at(j + static_cast<std::ptrdiff_t>(k));
-          wd += (k % 2 ? -1 : 1) * h[k] * at(j + 1 - static_cast<std::ptrdiff_t>(k));
-        }
-        EXPECT_NEAR(s[i], ws, 1e-12) << "n=" << n << " i=" << i;
-        EXPECT_NEAR(d[i], wd, 1e-12) << "n=" << n << " i=" << i;
-      }
-    }
+    SCOPED_TRACE("n = " + std::to_string(n));
+    check_periodic_filters<W>(f, n);
   }
 }
 
@@ -290,14 +239,10 @@ TEST(LiftingDaubechies1to3, PeriodicForwardIsTheDaubechiesAnalysis) {
 }
 
 TEST(LiftingDaubechies2, PeriodicConstantLane) {
-  for (const SimdLevel path : lifting_paths()) {
-    std::vector<double> s(4, 3.0), d(4, 3.0);
-    apply_op<Daubechies2>(LiftingOp::Forward, path, s, d, B::Periodic);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_NEAR(s[i], 3 * std::sqrt(2.0), 1e-14);
-      EXPECT_NEAR(d[i], 0.0, 1e-14);
-    }
-  }
+  check_worked<Daubechies2>({
+      {Fwd, {B::Periodic}, F64, Lane(4, 3.0), Lane(4, 3.0), Lane(4, 3 * std::sqrt(2.0)), Lane(4, 0.0), Paths::Both,
+       {.abs = 1e-14}},
+  });
 }
 
 // The adjoints are the transposes of the operations' matrices, short halves
@@ -320,9 +265,5 @@ TEST(LiftingDaubechies1to3, AdjointMatricesAreTransposes) {
   expect_transposed_matrices<Daubechies2>(1e-14);
   expect_transposed_matrices<Daubechies3>(1e-14);
 }
-
-TEST(LiftingDaubechies1, Properties) { expect_lifting_properties<Daubechies1>(Orthogonal::Yes); }
-TEST(LiftingDaubechies2, Properties) { expect_lifting_properties<Daubechies2>(Orthogonal::Yes); }
-TEST(LiftingDaubechies3, Properties) { expect_lifting_properties<Daubechies3>(Orthogonal::Yes); }
 
 }  // namespace

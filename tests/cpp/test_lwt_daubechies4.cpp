@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "lifting_properties.hpp"
-#include "lifting_worked.hpp"
+#include "lifting_forms.hpp"
 
-namespace vorl::test {
 namespace {
+
+using namespace vorl::testing;
 
 using W = vorl::daubechies::Daubechies4;
 
@@ -22,71 +22,56 @@ constexpr double h[8] = {0.2303778133088965,  0.7148465705529157,   0.6308807679
 
 // Forward of the unit sample at lane position p of an even periodic lane of
 // 2n samples: s[k] = h[p - 2k], d[k] = g[p - 2k + 6] with g[t] = (-1)^(t+1) h[7-t].
-WorkedCase<double> periodic_impulse(int n, int p) {
-  V s(n, 0.0), d(n, 0.0), ws(n, 0.0), wd(n, 0.0);
-  (p % 2 == 0 ? s[p / 2] : d[p / 2]) = 1;
-  for (int k = 0; k < n; ++k) {
-    const int t = ((p - 2 * k) % (2 * n) + 2 * n) % (2 * n);
-    if (t < 8) ws[k] = h[t];
-    const int u = ((p - 2 * k + 6) % (2 * n) + 2 * n) % (2 * n);
-    if (u < 8) wd[k] = (u % 2 == 0 ? -1 : 1) * h[7 - u];
-  }
-  return {Op::Forward, {B::Periodic}, Paths::Both, s, d, ws, wd, 1e-15};
+WorkedCase periodic_impulse(int n, int p) {
+  double g[8];
+  for (int t = 0; t < 8; ++t) g[t] = (t % 2 == 0 ? -1 : 1) * h[7 - t];
+  return vorl::testing::periodic_impulse(n, p, h, g, 6, {.abs = 1e-15});
 }
 
 TEST(LiftingDaubechies4, WorkedValuesF64) {
-  const V s5 = {1, 2, 3, 4, 5}, d5 = {0.5, -1, 2, 0.25, 1.5};
-  std::vector<WorkedCase<double>> cases = {
+  const Lane s5 = {1, 2, 3, 4, 5}, d5 = {0.5, -1, 2, 0.25, 1.5};
+  const std::vector<WorkedCase> cases = {
       // forward
-      {Op::Forward, {kAllModes}, Paths::Both, {3}, {}, {3 * Ks}, {}},
-      {Op::Forward, {B::Periodic}, Paths::Both, {3}, {5}, {8 / r2}, {2 / r2}, 1e-14},
-      {Op::Forward, {B::Symmetric}, Paths::Both, s5, d5,
+      {Fwd, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
+      {Fwd, {B::Periodic}, F64, {3}, {5}, {8 / r2}, {2 / r2}, Paths::Both, {.abs = 1e-14}},
+      {Fwd, {B::Symmetric}, F64, s5, d5,
        {1.5070074285970474, 0.990673875260074, 3.946931164498274, 3.1303000034885824, 4.922694130313539},
        {0.4683471894860002, -1.6428743241964843, -2.327047518904795, -1.3036880291076587,
         -3.437292840192947}},
-      {Op::Forward, {B::Periodic}, Paths::Both, s5, d5,
+      {Fwd, {B::Periodic}, F64, s5, d5,
        {1.5070074285970474, 0.990673875260074, 3.776026035329966, 4.117400385715344, 2.513591031752054},
        {0.414016333497581, -1.700795567732385, -2.2807445754065285, -1.3036880291076587, -3.437292840192947}},
       periodic_impulse(8, 8), periodic_impulse(8, 9), periodic_impulse(6, 0), periodic_impulse(6, 11),
       // inverse
-      {Op::Inverse, {kAllModes}, Paths::Both, {3}, {}, {3 * Kd}, {}},
-      {Op::Inverse, {kSixModes}, Paths::Both, {3}, {5}, {-2 / r2}, {8 / r2}, 1e-14},
-      {Op::Inverse, {B::Zero}, Paths::Both, {1}, {0}, {0.3826845395011083}, {1.1874439067584681}},
-      {Op::Inverse, {B::Zero}, Paths::Both, {0}, {1}, {-0.76291}, {0.24587}, 1e-5},
-      {Op::Inverse, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.62042}, {0.78427}, 1e-5},
-      {Op::Inverse, {B::Antisymmetric}, Paths::Both, {0}, {1}, {-0.78427}, {-0.62042}, 1e-5},
+      {Inv, ALL_MODES, F64, {3}, {}, {3 * Kd}, {}},
+      {Inv, SAME_ON_ONE, F64, {3}, {5}, {-2 / r2}, {8 / r2}, Paths::Both, {.abs = 1e-14}},
+      {Inv, {B::Zero}, F64, {1}, {0}, {0.3826845395011083}, {1.1874439067584681}},
+      {Inv, {B::Zero}, F64, {0}, {1}, {-0.76291}, {0.24587}, Paths::Both, {.abs = 1e-5}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0}, {-0.62042}, {0.78427}, Paths::Both, {.abs = 1e-5}},
+      {Inv, {B::Antisymmetric}, F64, {0}, {1}, {-0.78427}, {-0.62042}, Paths::Both, {.abs = 1e-5}},
       // adjoints
-      {Op::AdjointForward, {kAllModes}, Paths::Both, {3}, {}, {3 * Ks}, {}},
-      {Op::AdjointInverse, {kAllModes}, Paths::Both, {3}, {}, {3 * Kd}, {}},
-      {Op::AdjointForward, {kSixModes}, Paths::Both, {3}, {5}, {-2 / r2}, {8 / r2}, 1e-14},
-      {Op::AdjointInverse, {kSixModes}, Paths::Both, {3}, {5}, {8 / r2}, {2 / r2}, 1e-14},
-      {Op::AdjointForward, {B::Zero}, Paths::Both, {1}, {0}, {0.245867}, {0.762908}, 1e-6},
-      {Op::AdjointForward, {B::Zero}, Paths::Both, {0}, {1}, {-1.187444}, {0.382685}, 1e-6},
-      {Op::AdjointForward, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.62042}, {0.78427}, 1e-5},
-      {Op::AdjointForward, {B::Antisymmetric}, Paths::Both, {0}, {1}, {-0.78427}, {-0.62042}, 1e-5},
-      {Op::AdjointInverse, {B::Zero}, Paths::Both, {1}, {0}, {0.3826845395011083}, {-0.76291}, 1e-5},
-      {Op::AdjointInverse, {B::Zero}, Paths::Both, {0}, {1}, {1.18744}, {0.24587}, 1e-5},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.62042}, {-0.78427}, 1e-5},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {0}, {1}, {0.78427}, {-0.62042}, 1e-5},
+      {AdjF, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {3 * Kd}, {}},
+      {AdjF, SAME_ON_ONE, F64, {3}, {5}, {-2 / r2}, {8 / r2}, Paths::Both, {.abs = 1e-14}},
+      {AdjI, SAME_ON_ONE, F64, {3}, {5}, {8 / r2}, {2 / r2}, Paths::Both, {.abs = 1e-14}},
+      {AdjF, {B::Zero}, F64, {1}, {0}, {0.245867}, {0.762908}, Paths::Both, {.abs = 1e-6}},
+      {AdjF, {B::Zero}, F64, {0}, {1}, {-1.187444}, {0.382685}, Paths::Both, {.abs = 1e-6}},
+      {AdjF, {B::Antisymmetric}, F64, {1}, {0}, {-0.62042}, {0.78427}, Paths::Both, {.abs = 1e-5}},
+      {AdjF, {B::Antisymmetric}, F64, {0}, {1}, {-0.78427}, {-0.62042}, Paths::Both, {.abs = 1e-5}},
+      {AdjI, {B::Zero}, F64, {1}, {0}, {0.3826845395011083}, {-0.76291}, Paths::Both, {.abs = 1e-5}},
+      {AdjI, {B::Zero}, F64, {0}, {1}, {1.18744}, {0.24587}, Paths::Both, {.abs = 1e-5}},
+      {AdjI, {B::Antisymmetric}, F64, {1}, {0}, {-0.62042}, {-0.78427}, Paths::Both, {.abs = 1e-5}},
+      {AdjI, {B::Antisymmetric}, F64, {0}, {1}, {0.78427}, {-0.62042}, Paths::Both, {.abs = 1e-5}},
   };
   check_worked<W>(cases);
 }
 
 TEST(LiftingDaubechies4, WorkedValuesF32) {
   // The float pair is its own reciprocal pair too.
-  check_worked<W, float>({
-      {Op::Forward, {kAllModes}, Paths::Both, {1.0f}, {}, {2.6131184f}, {}},
-      {Op::Inverse, {kAllModes}, Paths::Both, {1.0f}, {}, {0.38268453f}, {}},
+  check_worked<W>({
+      {Fwd, ALL_MODES, F32, {1.0f}, {}, {2.6131184f}, {}},
+      {Inv, ALL_MODES, F32, {1.0f}, {}, {0.38268453f}, {}},
   });
 }
 
-TEST(LiftingDaubechies4, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
-TEST(LiftingDaubechies4, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies4, Properties) {
-  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes);
-}
-
 }  // namespace
-}  // namespace vorl::test

@@ -1,105 +1,100 @@
 // Daubechies5 lifting: worked values of the four operations.
 #include <gtest/gtest.h>
 
-#include "lifting_properties.hpp"
 #include "lifting_worked.hpp"
 
-namespace vorl::test {
 namespace {
 
+using namespace vorl::testing;
+
 using W = vorl::daubechies::Daubechies5;
-using C = c128;
-using CV = std::vector<c128>;
-using FV = std::vector<float>;
-using FC = c64;
 
 constexpr double Ks = 0.3473890401932267, Kd = 2.8786170094594072;
-constexpr double X = kAny;
 
 TEST(LiftingDaubechies5, WorkedValuesF64) {
-  std::vector<WorkedCase<double>> cases = {
+  const std::vector<WorkedCase> cases = {
       // forward
-      {Op::Forward, {kAllModes}, Paths::Both, {3}, {}, {3 * Ks}, {}},
-      {Op::Forward, {kSixModes}, Paths::Both, {1}, {0}, {0.7071067811865475}, {-0.7071067811865476}},
-      {Op::Forward, {B::Zero}, Paths::Both, {1}, {0}, {0.3473890401932267}, {-0.7131177518511703}},
+      {Fwd, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
+      {Fwd, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {-0.7071067811865476}},
+      {Fwd, {B::Zero}, F64, {1}, {0}, {0.3473890401932267}, {-0.7131177518511703}},
       // every tap of s[1] falls outside d and is skipped, keeping the -0
-      {Op::Forward, {B::Zero}, Paths::Both, {0.5, -0.0}, {0.25}, {X, -0.0}, {X}},
+      {Fwd, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
       // inverse
-      {Op::Inverse, {kAllModes}, Paths::Both, {0.7}, {}, {2.015031906621585}, {}},
-      {Op::Inverse, {kSixModes}, Paths::Both, {1}, {0}, {0.7071067811865475}, {0.7071067811865476}},
-      {Op::Inverse, {kSixModes}, Paths::Both, {0}, {1}, {-0.7071067811865477}, {0.7071067811865475}},
-      {Op::Inverse, {B::Zero}, Paths::Both, {1}, {0}, {0.1890797081560578}, {0.7131177518511703}},
-      {Op::Inverse, {B::Zero}, Paths::Both, {0}, {1}, {-1.31018443901905}, {0.3473890401932267}},
-      {Op::Inverse, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.8966532633690899}, {0.4427334698095027}},
-      {Op::Inverse, {B::Antisymmetric}, Paths::Both, {0}, {1}, {-0.4427334698095029}, {-0.8966532633690896}},
-      {Op::Inverse, {B::Zero}, Paths::Both, {0.5, -0.0}, {0.25},
+      {Inv, ALL_MODES, F64, {0.7}, {}, {2.015031906621585}, {}},
+      {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865476}},
+      {Inv, SAME_ON_ONE, F64, {0}, {1}, {-0.7071067811865477}, {0.7071067811865475}},
+      {Inv, {B::Zero}, F64, {1}, {0}, {0.1890797081560578}, {0.7131177518511703}},
+      {Inv, {B::Zero}, F64, {0}, {1}, {-1.31018443901905}, {0.3473890401932267}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0}, {-0.8966532633690899}, {0.4427334698095027}},
+      {Inv, {B::Antisymmetric}, F64, {0}, {1}, {-0.4427334698095029}, {-0.8966532633690896}},
+      {Inv, {B::Zero}, F64, {0.5, -0.0}, {0.25},
        {-0.2330062556767336, -0.0}, {0.44340613597389184}},
       // adjoints
-      {Op::AdjointForward, {kAllModes}, Paths::Both, {3}, {}, {3 * Ks}, {}},
-      {Op::AdjointInverse, {kAllModes}, Paths::Both, {3}, {}, {3 * Kd}, {}},
-      {Op::AdjointInverse, {kSixModes}, Paths::Both, {1}, {0}, {0.7071067811865478}, {-0.7071067811865475}},
-      {Op::AdjointInverse, {kSixModes}, Paths::Both, {0}, {1}, {0.7071067811865476}, {0.7071067811865475}},
-      {Op::AdjointInverse, {B::Zero}, Paths::Both, {1}, {0}, {0.18907970815605737}, {-1.31018443901905}},
-      {Op::AdjointInverse, {B::Zero}, Paths::Both, {0}, {1}, {0.7131177518511703}, {0.3473890401932267}},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {1}, {0},
+      {AdjF, ALL_MODES, F64, {3}, {}, {3 * Ks}, {}},
+      {AdjI, ALL_MODES, F64, {3}, {}, {3 * Kd}, {}},
+      {AdjI, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865478}, {-0.7071067811865475}},
+      {AdjI, SAME_ON_ONE, F64, {0}, {1}, {0.7071067811865476}, {0.7071067811865475}},
+      {AdjI, {B::Zero}, F64, {1}, {0}, {0.18907970815605737}, {-1.31018443901905}},
+      {AdjI, {B::Zero}, F64, {0}, {1}, {0.7131177518511703}, {0.3473890401932267}},
+      {AdjI, {B::Antisymmetric}, F64, {1}, {0},
        {-0.8966532633690899}, {-0.4427334698095025}},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {0}, {1},
+      {AdjI, {B::Antisymmetric}, F64, {0}, {1},
        {0.44273346980950273}, {-0.8966532633690897}},
   };
   check_worked<W>(cases);
 }
 
 TEST(LiftingDaubechies5, WorkedValuesF32) {
-  const FV s7 = {1, 2, 3, 4, 5, 6, 7}, d6 = {0.5, 0.25, 0.125, 1.5, 2.5, 3.5};
-  const FV inv_s = {-0.069744475f, 0.78291166f, 1.5595993f, 1.2683638f, 1.2583504f, 1.3908463f, 1.7147217f};
-  const FV inv_d = {1.105045f, 1.2192752f, 2.7815962f, 4.2053175f, 5.7921605f, 6.8030643f};
-  FV inv_s_scalar = inv_s, inv_d_scalar = inv_d;
+  const Lane s7 = {1, 2, 3, 4, 5, 6, 7}, d6 = {0.5, 0.25, 0.125, 1.5, 2.5, 3.5};
+  const Lane inv_s = {-0.069744475f, 0.78291166f, 1.5595993f, 1.2683638f, 1.2583504f, 1.3908463f, 1.7147217f};
+  const Lane inv_d = {1.105045f, 1.2192752f, 2.7815962f, 4.2053175f, 5.7921605f, 6.8030643f};
+  Lane inv_s_scalar = inv_s, inv_d_scalar = inv_d;
   inv_s_scalar[4] = 1.2583512f, inv_d_scalar[1] = 1.2192754f, inv_d_scalar[2] = 2.781596f;
-  check_worked<W, float>({
-      {Op::Inverse, {kAllModes}, Paths::Both, {1.0f}, {}, {2.878617f}, {}},
-      {Op::Inverse, {kAllModes}, Paths::Both, {0.7f}, {}, {2.0150319f}, {}},
-      {Op::Inverse, {B::Symmetric}, Paths::Vector, s7, d6, inv_s, inv_d},
-      {Op::Inverse, {B::Symmetric}, Paths::Scalar, s7, d6, inv_s_scalar, inv_d_scalar},
-      {Op::AdjointForward, {kAllModes}, Paths::Both, {0.5f}, {}, {0.17369452f}, {}},
+  check_worked<W>({
+      {Inv, ALL_MODES, F32, {1.0f}, {}, {2.878617f}, {}},
+      {Inv, ALL_MODES, F32, {0.7f}, {}, {2.0150319f}, {}},
+      {Inv, {B::Symmetric}, F32, s7, d6, inv_s, inv_d, Paths::Vector},
+      {Inv, {B::Symmetric}, F32, s7, d6, inv_s_scalar, inv_d_scalar, Paths::Scalar},
+      {AdjF, ALL_MODES, F32, {0.5f}, {}, {0.17369452f}, {}},
       // the only interior element of the last transposed step is a vector leftover
-      {Op::AdjointForward, {kSixModes}, Paths::Vector, {1}, {0}, {0.70710677f}, {0.7071068f}},
-      {Op::AdjointForward, {kSixModes}, Paths::Scalar, {1}, {0}, {0.70710677f}, {0.70710677f}},
-      {Op::AdjointForward, {kSixModes}, Paths::Vector, {0}, {1}, {-0.70710677f}, {0.7071068f}},
-      {Op::AdjointForward, {kSixModes}, Paths::Scalar, {0}, {1}, {-0.70710677f}, {0.7071069f}},
-      {Op::AdjointForward, {B::Zero}, Paths::Both, {1}, {0}, {0.34738904f}, {1.3101845f}},
-      {Op::AdjointForward, {B::Zero}, Paths::Vector, {0}, {1}, {-0.7131177f}, {0.18908f}},
-      {Op::AdjointForward, {B::Zero}, Paths::Scalar, {0}, {1}, {-0.7131177f}, {0.1890799f}},
-      {Op::AdjointForward, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.8966533f}, {0.44273353f}},
-      {Op::AdjointForward, {B::Antisymmetric}, Paths::Both, {0}, {1}, {-0.44273347f}, {-0.8966532f}},
-      {Op::AdjointInverse, {kSixModes}, Paths::Both, {1}, {0}, {0.70710695f}, {-0.7071067f}},
-      {Op::AdjointInverse, {kSixModes}, Paths::Both, {0}, {1}, {0.7071068f}, {0.70710677f}},
-      {Op::AdjointInverse, {B::Zero}, Paths::Both, {1}, {0}, {0.18907982f}, {-1.3101845f}},
-      {Op::AdjointInverse, {B::Zero}, Paths::Both, {0}, {1}, {0.7131177f}, {0.34738904f}},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {1}, {0}, {-0.8966533f}, {-0.44273365f}},
-      {Op::AdjointInverse, {B::Antisymmetric}, Paths::Both, {0}, {1}, {0.44273344f}, {-0.89665323f}},
+      {AdjF, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.7071068f}, Paths::Vector},
+      {AdjF, SAME_ON_ONE, F32, {1}, {0}, {0.70710677f}, {0.70710677f}, Paths::Scalar},
+      {AdjF, SAME_ON_ONE, F32, {0}, {1}, {-0.70710677f}, {0.7071068f}, Paths::Vector},
+      {AdjF, SAME_ON_ONE, F32, {0}, {1}, {-0.70710677f}, {0.7071069f}, Paths::Scalar},
+      {AdjF, {B::Zero}, F32, {1}, {0}, {0.34738904f}, {1.3101845f}},
+      {AdjF, {B::Zero}, F32, {0}, {1}, {-0.7131177f}, {0.18908f}, Paths::Vector},
+      {AdjF, {B::Zero}, F32, {0}, {1}, {-0.7131177f}, {0.1890799f}, Paths::Scalar},
+      {AdjF, {B::Antisymmetric}, F32, {1}, {0}, {-0.8966533f}, {0.44273353f}},
+      {AdjF, {B::Antisymmetric}, F32, {0}, {1}, {-0.44273347f}, {-0.8966532f}},
+      {AdjI, SAME_ON_ONE, F32, {1}, {0}, {0.70710695f}, {-0.7071067f}},
+      {AdjI, SAME_ON_ONE, F32, {0}, {1}, {0.7071068f}, {0.70710677f}},
+      {AdjI, {B::Zero}, F32, {1}, {0}, {0.18907982f}, {-1.3101845f}},
+      {AdjI, {B::Zero}, F32, {0}, {1}, {0.7131177f}, {0.34738904f}},
+      {AdjI, {B::Antisymmetric}, F32, {1}, {0}, {-0.8966533f}, {-0.44273365f}},
+      {AdjI, {B::Antisymmetric}, F32, {0}, {1}, {0.44273344f}, {-0.89665323f}},
   });
 }
 
 TEST(LiftingDaubechies5, WorkedValuesC128) {
-  const CV s5 = {{1, 0.5}, {2, -1}, {3, 0}, {4, 2}, {5, -0.5}};
-  const CV d5 = {{0.5, 1}, {-1, 0}, {2, 0.25}, {0.25, -2}, {1.5, 1.5}};
+  const Lane s5 = {{1, 0.5}, {2, -1}, {3, 0}, {4, 2}, {5, -0.5}};
+  const Lane d5 = {{0.5, 1}, {-1, 0}, {2, 0.25}, {0.25, -2}, {1.5, 1.5}};
   // (2, 1) with s = (1, 0), d = (0): known to six places.
-  auto two_one = [](std::vector<BoundaryCondition> modes, double s0, double s1, double d0) {
-    return WorkedCase<C>{Op::Inverse, modes, Paths::Both, {1, 0}, {0}, {s0, s1}, {d0}, 1e-6};
+  auto two_one = [](Modes modes, double s0, double s1, double d0) {
+    return WorkedCase{Inv, modes, C128, {1, 0}, {0}, {s0, s1}, {d0}, Paths::Both, {.abs = 1e-6}};
   };
-  check_worked<W, C>({
-      {Op::Forward, {kAllModes}, Paths::Both, {{1, -1}}, {}, {{Ks, -Ks}}, {}},
-      {Op::Forward, {kSixModes}, Paths::Both, {{1, 2}}, {0},
+  check_worked<W>({
+      {Fwd, ALL_MODES, C128, {{1, -1}}, {}, {{Ks, -Ks}}, {}},
+      {Fwd, SAME_ON_ONE, C128, {{1, 2}}, {0},
        {{0.7071067811865475, 1.414213562373095}}, {{-0.7071067811865476, -1.4142135623730951}}},
-      {Op::Forward, {B::Zero}, Paths::Both, {{1, 2}}, {0},
+      {Fwd, {B::Zero}, C128, {{1, 2}}, {0},
        {{0.3473890401932267, 0.6947780803864534}}, {{-0.7131177518511703, -1.4262355037023406}}},
-      {Op::Forward, {B::Antisymmetric}, Paths::Both, {{1, 2}}, {0},
+      {Fwd, {B::Antisymmetric}, C128, {{1, 2}}, {0},
        {{-0.8966532633690897, -1.7933065267381794}}, {{-0.44273346980950273, -0.8854669396190055}}},
       // under Zero no tap reaches the last s of an odd lane: it is only scaled
-      {Op::Forward, {B::Zero}, Paths::Both, {{1, 1}, {2, -1}, {0.75, -1.5}}, {{0.5, 0.5}, {1, 1}},
-       {{X, X}, {X, X}, {0.75 * Ks, -1.5 * Ks}}, {{X, X}, {X, X}}},
-      {Op::Inverse, {kAllModes}, Paths::Both, {{1, 2}}, {}, {{2.8786170094594072, 5.7572340189188145}}, {}},
-      {Op::Inverse, {B::Symmetric}, Paths::Both, s5, d5,
+      {Fwd, {B::Zero}, C128, {{1, 1}, {2, -1}, {0.75, -1.5}}, {{0.5, 0.5}, {1, 1}},
+       {{ANY, ANY}, {ANY, ANY}, {0.75 * Ks, -1.5 * Ks}}, {{ANY, ANY}, {ANY, ANY}}},
+      {Inv, ALL_MODES, C128, {{1, 2}}, {}, {{2.8786170094594072, 5.7572340189188145}}, {}},
+      {Inv, {B::Symmetric}, C128, s5, d5,
        {{-1.9572346634985185, -0.6071946827797866}, {1.349888193508299, 0.011997728772402658},
         {0.5326168365146825, -0.6332582197156611}, {2.0913325810358736, 1.6646302528769479},
         {2.109167784141192, 0.15077648882317174}},
@@ -112,36 +107,27 @@ TEST(LiftingDaubechies5, WorkedValuesC128) {
       two_one({B::Symmetric}, 0.933064, -1.945553, 0.526680),
       two_one({B::Antisymmetric}, -0.578862, 3.457479, 0.895606),
       two_one({B::Smooth, B::Antireflect}, 1.058166, -1.820451, 0.843325),
-      {Op::AdjointForward, {kAllModes}, Paths::Both, {{0.5, -0.5}}, {},
+      {AdjF, ALL_MODES, C128, {{0.5, -0.5}}, {},
        {{0.17369452009661335, -0.17369452009661335}}, {}},
-      {Op::AdjointForward, {kSixModes}, Paths::Both, {{1, 2}}, {0},
+      {AdjF, SAME_ON_ONE, C128, {{1, 2}}, {0},
        {{0.7071067811865475, 1.414213562373095}}, {{0.7071067811865476, 1.4142135623730951}}},
-      {Op::AdjointForward, {B::Zero}, Paths::Both, {{1, 2}}, {0},
+      {AdjF, {B::Zero}, C128, {{1, 2}}, {0},
        {{0.3473890401932267, 0.6947780803864534}}, {{1.31018443901905, 2.6203688780381}}},
-      {Op::AdjointForward, {B::Antisymmetric}, Paths::Both, {{1, 2}}, {0},
+      {AdjF, {B::Antisymmetric}, C128, {{1, 2}}, {0},
        {{-0.8966532633690896, -1.7933065267381791}}, {{0.44273346980950296, 0.8854669396190059}}},
   });
 }
 
 TEST(LiftingDaubechies5, WorkedValuesC64) {
-  check_worked<W, FC>({
-      {Op::Forward, {kAllModes}, Paths::Both, {{1, -1}}, {}, {{0.34738904f, -0.34738904f}}, {}},
-      {Op::Forward, {B::Periodic}, Paths::Both, {{1, 2}}, {0},
+  check_worked<W>({
+      {Fwd, ALL_MODES, C64, {{1, -1}}, {}, {{0.34738904f, -0.34738904f}}, {}},
+      {Fwd, {B::Periodic}, C64, {{1, 2}}, {0},
        {{0.70710677f, 1.4142135f}}, {{-0.7071068f, -1.4142137f}}},
-      {Op::AdjointForward, {B::Periodic}, Paths::Vector, {{1, 2}}, {0},
-       {{0.70710677f, 1.4142135f}}, {{0.7071068f, 1.4142137f}}},
-      {Op::AdjointForward, {B::Periodic}, Paths::Scalar, {{1, 2}}, {0},
-       {{0.70710677f, 1.4142135f}}, {{0.70710677f, 1.4142135f}}},
+      {AdjF, {B::Periodic}, C64, {{1, 2}}, {0},
+       {{0.70710677f, 1.4142135f}}, {{0.7071068f, 1.4142137f}}, Paths::Vector},
+      {AdjF, {B::Periodic}, C64, {{1, 2}}, {0},
+       {{0.70710677f, 1.4142135f}}, {{0.70710677f, 1.4142135f}}, Paths::Scalar},
   });
 }
 
-TEST(LiftingDaubechies5, IncompatibleLengthsStopAtTheDefinition) { expect_length_failures<W>(); }
-
-TEST(LiftingDaubechies5, MatchesTheModel) { vorl::testing::expect_matches_model<W>(); }
-
-TEST(LiftingDaubechies5, Properties) {
-  vorl::testing::expect_lifting_properties<W>(vorl::testing::Orthogonal::Yes);
-}
-
 }  // namespace
-}  // namespace vorl::test

@@ -1,6 +1,5 @@
-// Daubechies9 lifting: its worked values on both paths and the generic
-// properties of a lifting definition.
-#include "lifting_worked_values.hpp"
+// Daubechies9 lifting: its worked values on both paths.
+#include "lifting_worked.hpp"
 
 namespace {
 
@@ -8,43 +7,34 @@ using namespace vorl::testing;
 using W = vorl::daubechies::Daubechies9;
 
 TEST(LiftingDaubechies9, WorkedValues) {
-  expect_worked_table<W>({
-      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {3.7480349700008464}, {}},
-      {LiftingOp::AdjointInverse, Elem::F64, ALL_BCS, {1}, {}, {3.7480349700008464}, {}},
-      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {3.748034954071045f}, {}},
-      {LiftingOp::AdjointInverse, Elem::F32, ALL_BCS, {1}, {}, {3.748034954071045f}, {}},
-      {LiftingOp::AdjointForward, Elem::F64, ALL_BCS, {1}, {}, {0.2668064753941648}, {}},
-      {LiftingOp::AdjointForward, Elem::F32, ALL_BCS, {1}, {}, {0.2668064832687378f}, {}},
-      {LiftingOp::AdjointForward, Elem::C128, ALL_BCS, {1}, {}, {0.2668064753941648}, {}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {0.5}, {-0.7650296361161688}, {0.7047735798632502}},
-      {LiftingOp::Inverse, Elem::F64, SAME_ON_ONE, {1}, {0.5}, {0.35355339059327306}, {1.0606601717798212}},
-      {LiftingOp::Inverse, Elem::F64, {B::Antisymmetric}, {1}, {0.5}, {0.16181239693983773}, {-1.1062625132384194}},
-      {LiftingOp::Inverse, Elem::F64, {B::Symmetric}, {1, 2}, {0.5}, {-0.04067171640185485, 3.7073632535989915}, {1.2649484133147753}},
-      {LiftingOp::Inverse, Elem::F32, {B::Zero}, {1, -0.0}, {1}, {ANY, -0.0f}, {ANY}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1, -0.0}, {1}, {ANY, -0.0}, {ANY}},
-      {LiftingOp::Inverse, Elem::C128, {B::Smooth}, {V{1, 1}, V{2, -1}}, {V{0.5, 0.25}}, {ANY, V{3.7867977160995743, -6.33615856512269}}, {V{0.6208167256941325, 1.7635703686545623}}},
-      {LiftingOp::Inverse, Elem::C128, {B::Antireflect}, {V{1, 1}, V{2, -1}}, {V{0.5, 0.25}}, {ANY, V{3.7867977160995743, -6.336158565122691}}, {V{0.6208167256941325, 1.7635703686545625}}},
-      {LiftingOp::AdjointInverse, Elem::C128, {B::Zero}, {1}, {0.5}, {0.37491206159343426}, {-1.5751098155559558}},
-      {LiftingOp::AdjointInverse, Elem::C128, SAME_ON_ONE, {1}, {0.5}, {1.0606601717798214}, {-0.35355339059327356}},
-      {LiftingOp::AdjointInverse, Elem::C128, {B::Antisymmetric}, {1}, {0.5}, {-0.7879225724268325}, {0.7932074254949223}},
-      {LiftingOp::AdjointInverse, Elem::C128, {B::Symmetric}, {1, 2}, {0.5}, {-3.940665005630866, 6.4155387397837815}, {-1.767766952966369}},
-      {LiftingOp::AdjointForward, Elem::C128, {B::Zero}, {1}, {0}, {0.2668064753941648}, {1.7085130532530381}},
-      {LiftingOp::AdjointForward, Elem::C128, {B::Zero}, {0}, {1}, {-0.5713703421661678}, {0.08922689051035022}},
-      {LiftingOp::AdjointForward, Elem::C128, SAME_ON_ONE, {1}, {0}, {0.7071067811865472}, {0.7071067811865476}},
-      {LiftingOp::AdjointForward, Elem::C128, SAME_ON_ONE, {0}, {1}, {-0.7071067811865475}, {0.7071067811865477}},
-      {LiftingOp::AdjointForward, Elem::C128, {B::Antisymmetric}, {1}, {0}, {-0.313055087743497}, {-0.9497349693666707}},
-      {LiftingOp::AdjointForward, Elem::C128, {B::Antisymmetric}, {0}, {1}, {0.9497349693666708}, {-0.3130550877434974}},
-      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {1}, {1}, {0.660597232676518}, {-1.4417065778588734}},
+  check_worked<W>({
+      {Inv, ALL_MODES, F64, {1}, {}, {3.7480349700008464}, {}},
+      {AdjI, ALL_MODES, F64, {1}, {}, {3.7480349700008464}, {}},
+      {Inv, ALL_MODES, F32, {1}, {}, {3.748034954071045f}, {}},
+      {AdjI, ALL_MODES, F32, {1}, {}, {3.748034954071045f}, {}},
+      {AdjF, ALL_MODES, F64, {1}, {}, {0.2668064753941648}, {}},
+      {AdjF, ALL_MODES, F32, {1}, {}, {0.2668064832687378f}, {}},
+      {AdjF, ALL_MODES, C128, {1}, {}, {0.2668064753941648}, {}},
+      {Inv, {B::Zero}, F64, {1}, {0.5}, {-0.7650296361161688}, {0.7047735798632502}},
+      {Inv, SAME_ON_ONE, F64, {1}, {0.5}, {0.35355339059327306}, {1.0606601717798212}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0.5}, {0.16181239693983773}, {-1.1062625132384194}},
+      {Inv, {B::Symmetric}, F64, {1, 2}, {0.5}, {-0.04067171640185485, 3.7073632535989915}, {1.2649484133147753}},
+      {Inv, {B::Zero}, F32, {1, -0.0}, {1}, {ANY, -0.0f}, {ANY}},
+      {Inv, {B::Zero}, F64, {1, -0.0}, {1}, {ANY, -0.0}, {ANY}},
+      {Inv, {B::Smooth}, C128, {c(1, 1), c(2, -1)}, {c(0.5, 0.25)}, {ANY, c(3.7867977160995743, -6.33615856512269)}, {c(0.6208167256941325, 1.7635703686545623)}},
+      {Inv, {B::Antireflect}, C128, {c(1, 1), c(2, -1)}, {c(0.5, 0.25)}, {ANY, c(3.7867977160995743, -6.336158565122691)}, {c(0.6208167256941325, 1.7635703686545625)}},
+      {AdjI, {B::Zero}, C128, {1}, {0.5}, {0.37491206159343426}, {-1.5751098155559558}},
+      {AdjI, SAME_ON_ONE, C128, {1}, {0.5}, {1.0606601717798214}, {-0.35355339059327356}},
+      {AdjI, {B::Antisymmetric}, C128, {1}, {0.5}, {-0.7879225724268325}, {0.7932074254949223}},
+      {AdjI, {B::Symmetric}, C128, {1, 2}, {0.5}, {-3.940665005630866, 6.4155387397837815}, {-1.767766952966369}},
+      {AdjF, {B::Zero}, C128, {1}, {0}, {0.2668064753941648}, {1.7085130532530381}},
+      {AdjF, {B::Zero}, C128, {0}, {1}, {-0.5713703421661678}, {0.08922689051035022}},
+      {AdjF, SAME_ON_ONE, C128, {1}, {0}, {0.7071067811865472}, {0.7071067811865476}},
+      {AdjF, SAME_ON_ONE, C128, {0}, {1}, {-0.7071067811865475}, {0.7071067811865477}},
+      {AdjF, {B::Antisymmetric}, C128, {1}, {0}, {-0.313055087743497}, {-0.9497349693666707}},
+      {AdjF, {B::Antisymmetric}, C128, {0}, {1}, {0.9497349693666708}, {-0.3130550877434974}},
+      {AdjI, {B::Zero}, F64, {1}, {1}, {0.660597232676518}, {-1.4417065778588734}},
   });
-}
-
-// Its factorisation is kept as given, which is not orthogonal.
-// The steps carry intermediate values well above the data (coefficients up to
-// 16.7), so rounding relative to the data is a few times that of the short
-// factorisations; the bounds are widened by that factor and no more.
-TEST(LiftingDaubechies9, Properties) {
-  expect_lifting_properties<W>(Orthogonal::No, 40,
-                               PropertyTolerance{.dot_single = 5e-6});
 }
 
 }  // namespace

@@ -103,14 +103,6 @@ TEST(LiftingExtension, ComplexPartsAlike) {
   EXPECT_EQ(v[1], -4 + (-4 + 2) * 2.0);
 }
 
-// Each element's rounding class, its interior and edges, and the P-element
-// groups of the vector path, against the element-by-element model.
-TEST(LiftingEngine, RoundingClassesMatchTheModel) {
-  expect_matches_model<Daubechies1>();
-  expect_matches_model<Daubechies2>();
-  expect_matches_model<Daubechies3>();
-}
-
 // Daubechies2 on one sample per half: d[0] is the single interior element of
 // the first predict step (fused on the scalar path, a vector leftover on the
 // vector path) and s[0] an edge of the update step (separate on both).  A
@@ -143,36 +135,6 @@ TEST(LiftingEngine, SeparateClassIsNotContracted) {
       EXPECT_EQ(d[0], d_mid * kd) << path_name(path);
     }
   }
-}
-
-template <class W, class T> void expect_length_failures() {
-  const std::vector<std::pair<std::size_t, std::size_t>> bad = {{0, 1}, {1, 2}, {3, 1}, {5, 3},
-                                                                {2, 0}, {6, 3}, {2, 5}};
-  const auto& where = vorl::lwt::LiftingDefinition<W>::where;
-  for (const SimdLevel path : lifting_paths())
-    for (const LiftingOp op : ALL_LIFTING_OPS)
-      for (const auto& [ns, nd] : bad) {
-        std::vector<T> s(ns, T(1)), d(nd, T(2));
-        try {
-          apply_op<W>(op, path, s, d, B::Symmetric);
-          ADD_FAILURE() << "no failure for (" << ns << ", " << nd << ")";
-        } catch (const vorl::Panic& e) {
-          EXPECT_EQ(e.message(), "detail and scaling coefficient arrays must have compatible lengths");
-          EXPECT_STREQ(e.where().file_name(), where.file_name());
-          EXPECT_EQ(e.where().line(), where.line());
-          EXPECT_NE(std::string(e.where().file_name()).find("vorl/src/lwt/daubechies"), std::string::npos);
-        }
-        EXPECT_EQ(s, std::vector<T>(ns, T(1)));
-        EXPECT_EQ(d, std::vector<T>(nd, T(2)));
-      }
-}
-
-TEST(LiftingEngine, IncompatibleLengthsFailBeforeAnyWrite) {
-  for_each_element_type([]<class T>() {
-    expect_length_failures<Daubechies1, T>();
-    expect_length_failures<Daubechies2, T>();
-    expect_length_failures<Daubechies3, T>();
-  });
 }
 
 TEST(LiftingEngine, EmptyLaneChangesNothing) {

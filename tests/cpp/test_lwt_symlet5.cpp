@@ -1,11 +1,10 @@
-// Symlet5 lifting: its worked values on both paths, the filter bank its steps
-// must reproduce (which pins the one fitted coefficient) and the generic
-// properties of a lifting definition.
+// Symlet5 lifting: its worked values on both paths and the filter bank its
+// steps must reproduce (which pins the one fitted coefficient).
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "lifting_worked_values.hpp"
+#include "lifting_worked.hpp"
 
 namespace {
 
@@ -13,19 +12,19 @@ using namespace vorl::testing;
 using W = vorl::symlet::Symlet5;
 
 TEST(LiftingSymlet5, WorkedValues) {
-  expect_worked_table<W>({
-      {LiftingOp::Forward, Elem::F64, ALL_BCS, {1}, {}, {-0.22043274055001796}, {}},
-      {LiftingOp::Forward, Elem::F32, ALL_BCS, {1}, {}, {-0.22043274f}, {}},
-      {LiftingOp::AdjointForward, Elem::F64, ALL_BCS, {1}, {}, {-0.22043274055001796}, {}},
-      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {-4.536531177287124}, {}},
-      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {-4.536531f}, {}},
-      {LiftingOp::Inverse, Elem::C128, ALL_BCS, {V{1, 2}}, {}, {V{-4.536531177287124, -9.073062354574248}}, {}},
-      {LiftingOp::AdjointInverse, Elem::F64, ALL_BCS, {1}, {}, {-4.536531177287124}, {}},
-      {LiftingOp::AdjointInverse, Elem::F32, ALL_BCS, {1}, {}, {-4.536531f}, {}},
-      {LiftingOp::AdjointInverse, Elem::C128, ALL_BCS, {V{1, 2}}, {}, {V{-4.536531177287124, -9.073062354574248}}, {}},
-      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0}, {1}, {ANY}, {-0.22043274055001796}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
-      {LiftingOp::AdjointInverse, Elem::F64, {B::Zero}, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
+  check_worked<W>({
+      {Fwd, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
+      {Fwd, ALL_MODES, F32, {1}, {}, {-0.22043274f}, {}},
+      {AdjF, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
+      {Inv, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
+      {Inv, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
+      {Inv, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
+      {AdjI, ALL_MODES, F64, {1}, {}, {-4.536531177287124}, {}},
+      {AdjI, ALL_MODES, F32, {1}, {}, {-4.536531f}, {}},
+      {AdjI, ALL_MODES, C128, {c(1, 2)}, {}, {c(-4.536531177287124, -9.073062354574248)}, {}},
+      {AdjI, {B::Zero}, F64, {0}, {1}, {ANY}, {-0.22043274055001796}},
+      {Inv, {B::Zero}, F64, {0}, {1}, {-0.23806556228018352}, {-0.22043274055001796}},
+      {AdjI, {B::Zero}, F64, {0, 0}, {1}, {ANY, -0.0}, {-0.22043274055001796}},
   });
 }
 
@@ -46,7 +45,7 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
       for (int j = 0; j < n; ++j) {
         std::vector<double> s(half, 0.0), d(half, 0.0);
         (j % 2 == 0 ? s : d)[j / 2] = 1.0;
-        apply_op<W>(LiftingOp::Forward, path, s, d, B::Periodic);
+        apply_op<W>(Fwd, path, s, d, B::Periodic);
         for (int k = 0; k < half; ++k) {
           const int ms = tap(j, 2 * k, n), md = tap(j, 2 * k - 8, n);
           const double want_s = ms < 10 ? lo[9 - ms] : 0.0;
@@ -57,17 +56,6 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
       }
     }
   }
-}
-
-// The steps carry intermediate values well above the data (a step-4 coefficient
-// of 6.6 and scale factors of -4.5 and -0.22), so rounding relative to the data
-// is a few times that of the short factorisations; the bounds are widened by
-// that factor and no more.
-TEST(LiftingSymlet5, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, 40,
-                               PropertyTolerance{.double_precision = 5e-13,
-                                                 .single_precision = 5e-4,
-                                                 .dot_single = 2e-5});
 }
 
 }  // namespace

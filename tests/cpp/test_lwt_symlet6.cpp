@@ -1,7 +1,6 @@
-// Symlet6 lifting: its worked values on both paths, the order of the
-// one-element adjoint updates and the generic properties of a lifting
-// definition.
-#include "lifting_worked_values.hpp"
+// Symlet6 lifting: its worked values on both paths and the order of the
+// one-element adjoint updates.
+#include "lifting_worked.hpp"
 
 namespace {
 
@@ -9,18 +8,18 @@ using namespace vorl::testing;
 using W = vorl::symlet::Symlet6;
 
 TEST(LiftingSymlet6, WorkedValues) {
-  expect_worked_table<W>({
-      {LiftingOp::Forward, Elem::F64, ALL_BCS, {1}, {}, {-0.40795359666816766}, {}},
-      {LiftingOp::Forward, Elem::F32, ALL_BCS, {1}, {}, {-0.4079536f}, {}},
-      {LiftingOp::Inverse, Elem::F64, ALL_BCS, {1}, {}, {-2.451259182826637}, {}},
-      {LiftingOp::Inverse, Elem::F32, ALL_BCS, {1}, {}, {-2.4512591f}, {}},
-      {LiftingOp::AdjointInverse, Elem::F32, ALL_BCS, {1}, {}, {-2.4512591f}, {}},
-      {LiftingOp::Inverse, Elem::C64, ALL_BCS, {V{1, 2}}, {}, {V{-2.4512591f, -4.9025182f}}, {}},
-      {LiftingOp::Forward, Elem::F64, SAME_ON_ONE, {1}, {1}, {ANY}, {-0.0}},
-      {LiftingOp::Inverse, Elem::F64, {B::Zero}, {1}, {0}, {-2.4828965138198367}, {-0.4158658657246026}},
-      {LiftingOp::Inverse, Elem::F64, {B::Antisymmetric}, {1}, {0}, {0.2636927362987468}, {0.9646067285807621}},
-      {LiftingOp::Inverse, Elem::F64, SAME_ON_ONE, {1}, {0}, {0.7071067811865479}, {0.7071067811865471}, Paths::Scalar},
-      {LiftingOp::Inverse, Elem::F64, SAME_ON_ONE, {1}, {0}, {0.7071067811865479}, {0.7071067811865472}, Paths::Vector},
+  check_worked<W>({
+      {Fwd, ALL_MODES, F64, {1}, {}, {-0.40795359666816766}, {}},
+      {Fwd, ALL_MODES, F32, {1}, {}, {-0.4079536f}, {}},
+      {Inv, ALL_MODES, F64, {1}, {}, {-2.451259182826637}, {}},
+      {Inv, ALL_MODES, F32, {1}, {}, {-2.4512591f}, {}},
+      {AdjI, ALL_MODES, F32, {1}, {}, {-2.4512591f}, {}},
+      {Inv, ALL_MODES, C64, {c(1, 2)}, {}, {c(-2.4512591f, -4.9025182f)}, {}},
+      {Fwd, SAME_ON_ONE, F64, {1}, {1}, {ANY}, {-0.0}},
+      {Inv, {B::Zero}, F64, {1}, {0}, {-2.4828965138198367}, {-0.4158658657246026}},
+      {Inv, {B::Antisymmetric}, F64, {1}, {0}, {0.2636927362987468}, {0.9646067285807621}},
+      {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865479}, {0.7071067811865471}, Paths::Scalar},
+      {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865479}, {0.7071067811865472}, Paths::Vector},
   });
 }
 
@@ -29,20 +28,20 @@ TEST(LiftingSymlet6, WorkedValues) {
 // each product and sum rounded separately.
 TEST(LiftingSymlet6, OneSampleAdjointsFollowTheStatedOrder) {
   expect_one_sample_sequences<W>({
-      {LiftingOp::AdjointForward, {B::Zero}, -0.40795359666816766, -2.451259182826637,
+      {AdjF, {B::Zero}, -0.40795359666816766, -2.451259182826637,
        {{'s', 0.05987991718415274}, {'d', 0.2155407618211087}, {'s', -0.2266091476054093}},
        1, 1},
-      {LiftingOp::AdjointInverse, {B::Zero}, 1, 1,
+      {AdjI, {B::Zero}, 1, 1,
        {{'s', 0.2266091476054093}, {'d', -0.2155407618211087}, {'s', -0.05987991718415274}},
        -2.451259182826637, -0.40795359666816766},
-      {LiftingOp::AdjointInverse, SAME_ON_ONE, 1, 1,
+      {AdjI, SAME_ON_ONE, 1, 1,
        {{'s', 0.2266091476054093}, {'d', -0.2155407618211087}, {'d', -0.7140092249163419},
         {'s', 1.9654129666303928}, {'s', -0.05987991718415274}, {'d', -0.6846326880139335},
         {'d', -0.30766475890959816}, {'s', 2.363736962679908}, {'s', -0.9571249497625021},
         {'d', -0.37446089336163557}, {'d', -1.5187695056674533}, {'s', -0.084278923571949},
         {'s', -0.16233894967124843}, {'s', 0.6584277576474846}},
        -2.451259182826637, -0.40795359666816766},
-      {LiftingOp::AdjointInverse, {B::Antisymmetric}, 1, 1,
+      {AdjI, {B::Antisymmetric}, 1, 1,
        {{'s', 0.2266091476054093}, {'d', -0.2155407618211087}, {'d', 0.7140092249163419},
         {'s', -1.9654129666303928}, {'s', -0.05987991718415274}, {'d', 0.6846326880139335},
         {'d', -0.30766475890959816}, {'s', 2.363736962679908}, {'s', 0.9571249497625021},
@@ -50,14 +49,6 @@ TEST(LiftingSymlet6, OneSampleAdjointsFollowTheStatedOrder) {
         {'s', -0.16233894967124843}, {'s', -0.6584277576474846}},
        -2.451259182826637, -0.40795359666816766},
   });
-}
-
-// The steps carry intermediate values well above the data (coefficients up to
-// 2.4), so rounding relative to the data is a few times that of the short
-// factorisations; the bounds are widened by that factor and no more.
-TEST(LiftingSymlet6, Properties) {
-  expect_lifting_properties<W>(Orthogonal::Yes, 40,
-                               PropertyTolerance{.dot_single = 1e-5});
 }
 
 }  // namespace
