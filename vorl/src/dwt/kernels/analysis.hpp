@@ -4,6 +4,7 @@
 // vector engine; the few at either end read the extended lane term by term,
 // in the same order, so no output depends on where it was computed.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dwt/kernels.hpp"
@@ -50,6 +51,8 @@ template <class R, int C> struct Extended {
   }
 };
 
+inline constexpr std::size_t EDGE_GROUP = 16;
+
 template <class T, std::size_t W, class Extension>
 void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
               std::span<T> d, const Extension& ext, std::source_location caller) {
@@ -67,31 +70,42 @@ void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::s
   }
   const auto taps = window_order<R>(lo, hi);
   const Extended<R, C> lane{components(x), n};
-  const auto edge = [&](std::size_t k) {
-    const auto first = static_cast<std::int64_t>(2 * k + c) - static_cast<std::int64_t>(W - 1);
-    for (int ch = 0; ch < C; ++ch) {
-      R as = 0, ad = 0;
-      for (std::size_t j = 0; j < W; ++j) {
-        const std::int64_t i = first + static_cast<std::int64_t>(j);
-        R v;
-        if (i >= 0 && i < static_cast<std::int64_t>(n)) {
-          v = lane.at(static_cast<std::uint64_t>(i), ch);
-        } else if (!lane.value(ext, i, ch, v)) {
-          continue;
+  // The outputs whose window leaves the lane, EDGE_GROUP at a time: each
+  // position of their windows is extended once into `window`, not once per
+  // output and tap.  A position the extension skips holds zero: adding a
+  // zero product to a sum that started from +0.0 leaves its bits unchanged.
+  std::array<R, C * (2 * (EDGE_GROUP - 1) + W)> window;
+  const auto edges = [&](std::size_t k0, std::size_t k1) {
+    for (; k0 < k1; k0 += EDGE_GROUP) {
+      const std::size_t outputs = std::min(EDGE_GROUP, k1 - k0);
+      const auto first = static_cast<std::int64_t>(2 * k0 + c) - static_cast<std::int64_t>(W - 1);
+      for (std::size_t p = 0; p < 2 * (outputs - 1) + W; ++p) {
+        const std::int64_t i = first + static_cast<std::int64_t>(p);
+        for (int ch = 0; ch < C; ++ch) {
+          R& v = window[C * p + ch];
+          if (i >= 0 && i < static_cast<std::int64_t>(n)) v = lane.at(static_cast<std::uint64_t>(i), ch);
+          else if (!lane.value(ext, i, ch, v)) v = 0;
         }
-        as = as + taps.lo[j] * v;
-        ad = ad + taps.hi[j] * v;
       }
-      sr[C * k + ch] = as;
-      dr[C * k + ch] = ad;
+      for (std::size_t o = 0; o < outputs; ++o)
+        for (int ch = 0; ch < C; ++ch) {
+          R as = 0, ad = 0;
+          for (std::size_t j = 0; j < W; ++j) {
+            const R v = window[C * (2 * o + j) + ch];
+            as = as + taps.lo[j] * v;
+            ad = ad + taps.hi[j] * v;
+          }
+          sr[C * (k0 + o) + ch] = as;
+          dr[C * (k0 + o) + ch] = ad;
+        }
     }
   };
   // Outputs lead ... inner - 1 read positions 2k + c - W + 1 ... 2k + c, all inside.
   const std::size_t inner = std::max(lead, (n + 1 - c) / 2);
-  for (std::size_t k = 0; k < lead; ++k) edge(k);
+  edges(0, std::min(lead, count));
   engine::analysis<R, C, W>(taps, lane.x + C * (1 - c), sr + C * lead, dr + C * lead,
                             inner - lead);
-  for (std::size_t k = inner; k < count; ++k) edge(k);
+  edges(std::max(inner, lead), count);
 }
 
 }  // namespace vorl::dwt::detail
