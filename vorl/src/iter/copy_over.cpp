@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "iter/bulk.hpp"
 #include "iter/parallel.hpp"
 
 namespace vorl::iter::parallel {
@@ -20,7 +21,7 @@ std::size_t smallest_stride_axis(const std::vector<std::int64_t>& strides) {
 template <class T> void copy_lane(StridedSlice<const T> src, StridedSlice<T> dst) {
   const std::uint64_t n = std::min(src.len, dst.len);
   if (src.stride == 1 && dst.stride == 1) {
-    std::copy_n(src.ptr, n, dst.ptr);
+    bulk_copy(src.ptr, n, dst.ptr);
     return;
   }
   for (std::uint64_t e = 0; e < n; ++e) {

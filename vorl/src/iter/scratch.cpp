@@ -22,36 +22,47 @@ bool large(std::size_t bytes) { return bytes >= LARGE_BYTES; }
 // a pass asks for the same sizes again; handing them back to malloc instead
 // lets it trim its heap, which costs a TLB shootdown across all the workers
 // and fresh page faults in the next stretch.  Reuse is by exact size; a
-// thread keeps at most CACHE_BYTES.
+// thread keeps at most CACHE_BYTES, and the blocks it freed last (the sizes
+// of the pass running now) push out the oldest.
 class ThreadCache {
  public:
   void* take(std::size_t bytes) {
     for (std::size_t k = count_; k-- > 0;) {
       if (blocks_[k].bytes != bytes) continue;
       void* p = blocks_[k].p;
-      blocks_[k] = blocks_[--count_];
+      std::memmove(blocks_ + k, blocks_ + k + 1, (count_ - k - 1) * sizeof(Block));
+      --count_;
       total_ -= bytes;
       return p;
     }
     return nullptr;
   }
   bool keep(void* p, std::size_t bytes) {
-    if (count_ == MAX_BLOCKS || total_ + bytes > CACHE_BYTES) return false;
+    if (bytes > CACHE_BYTES) return false;
+    std::size_t drop = 0;
+    for (; count_ - drop == MAX_BLOCKS || total_ + bytes > CACHE_BYTES; ++drop) {
+      total_ -= blocks_[drop].bytes;
+      release(blocks_[drop]);
+    }
+    std::memmove(blocks_, blocks_ + drop, (count_ - drop) * sizeof(Block));
+    count_ -= drop;
     blocks_[count_++] = {p, bytes};
     total_ += bytes;
     return true;
   }
   ~ThreadCache() {
-    for (std::size_t k = 0; k < count_; ++k) ::operator delete(blocks_[k].p, std::align_val_t{SCRATCH_ALIGN});
+    for (std::size_t k = 0; k < count_; ++k) release(blocks_[k]);
   }
 
  private:
-  static constexpr std::size_t MAX_BLOCKS = 64;
+  static constexpr std::size_t MAX_BLOCKS = 128;
   static constexpr std::size_t CACHE_BYTES = std::size_t{4} << 20;
   struct Block {
     void* p;
     std::size_t bytes;
   };
+  static void release(const Block& b) { ::operator delete(b.p, std::align_val_t{SCRATCH_ALIGN}); }
+
   Block blocks_[MAX_BLOCKS];
   std::size_t count_ = 0;
   std::size_t total_ = 0;

@@ -38,6 +38,34 @@ template <class R, int C> struct Extended {
       }
       return true;
     }
+    // Within one length of the lane the rules reflect or wrap once: the part
+    // they give is found here without get_parts' divisions.
+    const auto sn = static_cast<std::int64_t>(n);
+    if (i >= -sn && i < 2 * sn) {
+      const bool left = i < 0;
+      switch (bc) {
+        case BC::Periodic:
+          out = at(static_cast<std::uint64_t>(left ? i + sn : i - sn), ch);
+          return true;
+        case BC::Constant:
+          out = at(left ? 0 : n - 1, ch);
+          return true;
+        case BC::Symmetric:
+          out = at(static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i), ch);
+          return true;
+        case BC::Antisymmetric:
+          out = R(-1) * at(static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i), ch);
+          return true;
+        case BC::Reflect:
+          if (n > 1 && i > -sn && i <= 2 * sn - 2) {
+            out = at(static_cast<std::uint64_t>(left ? -i : 2 * sn - 2 - i), ch);
+            return true;
+          }
+          break;
+        default:
+          break;
+      }
+    }
     // The shared rules give the samples and weights; their weighted sum is
     // taken in list order, the first term not added to anything.
     const auto parts = boundarys::get_parts<R>(bc, n, i);
@@ -72,7 +100,7 @@ void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::s
   const Extended<R, C> lane{components(x), n};
   // The outputs whose window leaves the lane, EDGE_GROUP at a time: each
   // position of their windows is extended once into `window`, not once per
-  // output and tap.  A position the extension skips holds zero: adding a
+  // output and tap, and the sums run on the engine.  A position the extension skips holds zero: adding a
   // zero product to a sum that started from +0.0 leaves its bits unchanged.
   std::array<R, C * (2 * (EDGE_GROUP - 1) + W)> window;
   const auto edges = [&](std::size_t k0, std::size_t k1) {
@@ -87,17 +115,9 @@ void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::s
           else if (!lane.value(ext, i, ch, v)) v = 0;
         }
       }
-      for (std::size_t o = 0; o < outputs; ++o)
-        for (int ch = 0; ch < C; ++ch) {
-          R as = 0, ad = 0;
-          for (std::size_t j = 0; j < W; ++j) {
-            const R v = window[C * (2 * o + j) + ch];
-            as = as + taps.lo[j] * v;
-            ad = ad + taps.hi[j] * v;
-          }
-          sr[C * (k0 + o) + ch] = as;
-          dr[C * (k0 + o) + ch] = ad;
-        }
+      // The window is a lane of its own now: the engine's sums are the ones
+      // the edge outputs take.
+      engine::analysis<R, C, W>(taps, window.data(), sr + C * k0, dr + C * k0, outputs);
     }
   };
   // Outputs lead ... inner - 1 read positions 2k + c - W + 1 ... 2k + c, all inside.
