@@ -129,7 +129,7 @@ TYPED_TEST(PackedDriver, EveryOutputElementIsWritten) {
 // synthesis methods undo them exactly.
 TYPED_TEST(PackedDriver, MatchesReferenceAndRoundTripsInEveryLayout) {
   using T = TypeParam;
-  const std::vector<Shape> shapes = {{13}, {9, 10}, {2, 7, 3}, {1, 8}, {3, 33}};
+  const std::vector<Shape> shapes = {{13}, {9, 10}, {2, 7, 3}, {1, 8}, {3, 33}, {4, 150}};
   const auto check = [&]<std::uint64_t W>() {
     const auto record = haar_record<T, W>();
     const Rule rule{Family::Packed, W};

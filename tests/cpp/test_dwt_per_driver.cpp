@@ -74,7 +74,7 @@ TYPED_TEST(PeriodicDriver, MatchesReferenceAndRoundTripsInEveryLayout) {
   using T = TypeParam;
   const auto record = haar_record<T>();
   const Rule rule{Family::Periodic};
-  const std::vector<Shape> shapes = {{13}, {8, 2}, {7, 5}, {6, 6}, {5, 6, 7}, {3, 33}};
+  const std::vector<Shape> shapes = {{13}, {8, 2}, {7, 5}, {6, 6}, {5, 6, 7}, {3, 33}, {4, 150}};
   for (const auto& shape : shapes) {
     const auto x = sample<T>(shape, shape.size());
     const auto layouts = driver_layouts(shape.size());

@@ -1,6 +1,6 @@
-// The lane jobs of both families called directly: a chunk job gives its
-// lanes exactly what the lane job gives each of them, in every chunk
-// layout, and broken scratch contracts stop with their messages.
+// The lane jobs of both families called directly: a chunk job (and a block
+// of chunks) gives its lanes exactly what the lane job gives each of them,
+// in every chunk layout, and broken scratch contracts stop with their messages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "iter/iter.hpp"
 #include "lwt/driver/driver.hpp"
 #include "lwt/driver/jobs.hpp"
+#include "utils/multilevel.hpp"
 #include "utils/steps.hpp"
 
 using namespace driver_test;
@@ -51,10 +52,9 @@ const Geometry BROADCAST = {"broadcast", [](std::size_t k, std::uint64_t) { retu
                             [](std::size_t) { return std::int64_t{0}; }};
 
 // N lanes of length len in their own storage, filled with distinct values.
-template <class T> struct ChunkArray {
-  static constexpr std::size_t N = it::chunk_width_v<T>;
+template <class T, std::size_t N = it::chunk_width_v<T>> struct ChunkArray {
   std::vector<T> storage;
-  ChunkStridedSlice<T> chunk;
+  ChunkStridedSlice<T, N> chunk;
 
   ChunkArray(const Geometry& g, std::uint64_t len, std::uint64_t seed) {
     const std::int64_t stride = g.stride(N);
@@ -75,16 +75,17 @@ template <class T> struct ChunkArray {
 };
 
 // The in-place chunk job against the lane job on each lane, and the pair
-// chunk job against the pair lane job, for every pair of geometries.
-template <class T, class Job, class Op, class LaneInit, class ChunkInit>
+// chunk job against the pair lane job, for every pair of geometries.  N is
+// the number of lanes moved together: a chunk, or a block of a strided pass.
+template <class T, std::size_t N = it::chunk_width_v<T>, class Job, class Op, class LaneInit, class ChunkInit>
 void expect_chunks_match_lanes(const Job& job, const Op& op, LaneInit lane_init, ChunkInit chunk_init,
                                std::uint64_t in_len, std::uint64_t out_len, bool pairs, const std::string& what) {
   for (const auto& g : GEOMETRIES) {
-    ChunkArray<T> a(g, out_len, 1), b(g, out_len, 1);
+    ChunkArray<T, N> a(g, out_len, 1), b(g, out_len, 1);
     auto cs = chunk_init();
     job(op, cs, a.chunk);
     auto ls = lane_init();
-    for (std::size_t k = 0; k < ChunkArray<T>::N; ++k) job(op, ls, b.chunk.lane(k));
+    for (std::size_t k = 0; k < N; ++k) job(op, ls, b.chunk.lane(k));
     EXPECT_EQ(a.storage, b.storage) << what << " in place, " << g.name;
   }
   if (!pairs) return;
@@ -92,12 +93,12 @@ void expect_chunks_match_lanes(const Job& job, const Op& op, LaneInit lane_init,
   inputs.push_back(BROADCAST);
   for (const auto& gi : inputs) {
     for (const auto& go : GEOMETRIES) {
-      const ChunkArray<T> in(gi, in_len, 500);
-      ChunkArray<T> a(go, out_len, 1), b(go, out_len, 1);
+      const ChunkArray<T, N> in(gi, in_len, 500);
+      ChunkArray<T, N> a(go, out_len, 1), b(go, out_len, 1);
       auto cs = chunk_init();
       job(op, cs, in.chunk.as_const(), a.chunk);
       auto ls = lane_init();
-      for (std::size_t k = 0; k < ChunkArray<T>::N; ++k) job(op, ls, in.chunk.lane(k).as_const(), b.chunk.lane(k));
+      for (std::size_t k = 0; k < N; ++k) job(op, ls, in.chunk.lane(k).as_const(), b.chunk.lane(k));
       EXPECT_EQ(a.storage, b.storage) << what << " pair, " << gi.name << " -> " << go.name;
     }
   }
@@ -119,6 +120,12 @@ TYPED_TEST(LaneJobs, ChunksMatchLanesInEveryLayout) {
                                  "lifting forward n " + std::to_string(n));
     expect_chunks_match_lanes<T>(vorl::lwt::driver::lwt_inverse_chunk_job, inv, lane, chunk, n, n, false,
                                  "lifting inverse n " + std::to_string(n));
+    const ut::Pass pass{0, {}, n, ne, no};
+    const auto block = [&] { return ut::LiftingScratch<T>::block(pass); };
+    expect_chunks_match_lanes<T, ut::block_width_v<T>>(vorl::lwt::driver::lwt_forward_chunk_job, fwd, lane, block,
+                                                       n, n, true, "lifting forward block n " + std::to_string(n));
+    expect_chunks_match_lanes<T, ut::block_width_v<T>>(vorl::lwt::driver::lwt_inverse_chunk_job, inv, lane, block,
+                                                       n, n, false, "lifting inverse block n " + std::to_string(n));
   }
   // Discrete, width 4: n samples give B coefficients of each kind; lanes of
   // the packed layout are longer than 2B in all but the last level.
@@ -133,6 +140,12 @@ TYPED_TEST(LaneJobs, ChunksMatchLanesInEveryLayout) {
                                    "discrete forward n " + std::to_string(n));
       expect_chunks_match_lanes<T>(vorl::dwt::driver::dwt_inverse_chunk_job, synthesis, lane, chunk, n,
                                    std::max(len, n), false, "discrete inverse n " + std::to_string(n));
+      const ut::Pass pass{0, {}, n, b, b};
+      const auto block = [&] { return ut::DiscreteScratch<T>::block(pass); };
+      expect_chunks_match_lanes<T, ut::block_width_v<T>>(vorl::dwt::driver::dwt_forward_chunk_job, analysis, lane,
+                                                         block, n, len, true, "discrete forward block");
+      expect_chunks_match_lanes<T, ut::block_width_v<T>>(vorl::dwt::driver::dwt_inverse_chunk_job, synthesis, lane,
+                                                         block, n, std::max(len, n), false, "discrete inverse block");
     }
   }
 }

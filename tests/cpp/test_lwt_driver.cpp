@@ -101,7 +101,7 @@ TYPED_TEST(LiftingDriver, UntransformedAxisStillShrinks) {
 TYPED_TEST(LiftingDriver, MatchesReferenceAndRoundTripsInEveryLayout) {
   using T = TypeParam;
   const auto record = mixing_record<T>();
-  const std::vector<Shape> shapes = {{13}, {9, 10}, {5, 6, 7}, {3, 33}};
+  const std::vector<Shape> shapes = {{13}, {9, 10}, {5, 6, 7}, {3, 33}, {4, 150}};
   const std::vector<std::uint64_t> levels = {0, 1, 2, 3, 9, HUGE_LEVEL};
   for (const auto& shape : shapes) {
     const auto x = sample<T>(shape, shape.size());

@@ -189,3 +189,12 @@ def test_odd_and_empty_shapes_pass_entries():
     assert vorl.dwt_per(W.Daubechies2, np.arange(5.0)).shape == (5,)
     assert vorl.dwt_per(W.Daubechies2, np.zeros((8, 6)), level=10).shape == (8, 6)
     np.testing.assert_array_equal(vorl.lwt(W.Daubechies1, np.arange(4.0), axes=[]), np.arange(4.0))
+
+
+@pytest.mark.parametrize("name", ["lwt", "dwt", "dwt_per", "idwt_adj"])
+def test_arrays_the_lane_machinery_refuses(name):
+    fn = getattr(vorl, name)
+    with pytest.raises(PANIC, match="more than 32 dimensions"):
+        fn(W.Daubechies1, np.zeros((1,) * 33))
+    with pytest.raises(PANIC, match="empty ndarray"):
+        fn(W.Daubechies1, np.zeros((4, 0)))

@@ -52,6 +52,13 @@ std::size_t current_num_threads() {
   return forked_child(*p) ? 1 : p->threads;
 }
 
+std::size_t worker_index() {
+  if (forked_child(*the_pool())) return 0;  // loops run on the calling thread there
+  const int index = tbb::this_task_arena::current_thread_index();
+  if (index < 0) return 0;
+  return std::min(static_cast<std::size_t>(index), current_num_threads() - 1);
+}
+
 namespace detail {
 
 std::optional<std::size_t> parse_thread_count(const char* text) {

@@ -29,6 +29,12 @@ inline constexpr std::uint64_t SERIAL_WORK = std::uint64_t{1} << 15;
 // Creates the pool if needed.
 std::size_t current_num_threads();
 
+// The calling thread's slot among the threads that run the pool's loops,
+// below current_num_threads(); 0 outside a parallel loop.  Two stretches
+// that run at the same time never share a slot, so a loop can keep one
+// scratch per slot instead of one per stretch.
+std::size_t worker_index();
+
 namespace detail {
 using StretchFn = void (*)(void* ctx, std::uint64_t begin, std::uint64_t end);
 void run_stretches(std::uint64_t len, std::uint64_t work_per_item, StretchFn fn, void* ctx);

@@ -13,9 +13,11 @@
 //   CopyPad       signal                           [signal | zeros]           (discrete synthesis)
 //
 // Each move has a lane form (one StridedSlice) and a chunk form (N lanes of
-// one ChunkStridedSlice).  A chunk is moved lane by lane when its stride is 1
-// (block copies), else row by row: with adjacent lanes a row is one 32-byte
-// run, otherwise N separate elements.  Every layout gives the same result.
+// one ChunkStridedSlice: a chunk, or a block of chunks in a strided pass).  A
+// chunk is moved lane by lane when its stride is 1 (block copies), else row
+// by row through a small tile: with adjacent lanes a row is one run of N
+// elements, otherwise N separate elements.  Every layout gives the same
+// result.
 // Lengths come from the scratch buffers; each move checks them against the
 // lane before it touches memory.
 #include <algorithm>
@@ -53,10 +55,31 @@ template <class T> ChunkBuffers<T>& signal_part(iter::DiscreteChunkScratch<T>& s
 template <class T> ChunkBuffers<T>& first_part(iter::DiscreteChunkScratch<T>& s) { return s.first; }
 template <class T> ChunkBuffers<T>& second_part(iter::DiscreteChunkScratch<T>& s) { return s.second; }
 
+// Blocks: the scratch of M lanes that a strided pass moves together (see
+// utils/multilevel.hpp), parts as in the chunk scratches.
+template <class T, std::size_t M> using BlockBuffers = std::array<AlignedBuffer<T>, M>;
+template <class T, std::size_t M> struct LiftingBlockScratch {
+  BlockBuffers<T, M> evens;
+  BlockBuffers<T, M> odds;
+};
+template <class T, std::size_t M> struct DiscreteBlockScratch {
+  BlockBuffers<T, M> signal;
+  BlockBuffers<T, M> first;
+  BlockBuffers<T, M> second;
+};
+template <class T, std::size_t M> BlockBuffers<T, M>& first_part(LiftingBlockScratch<T, M>& s) { return s.evens; }
+template <class T, std::size_t M> BlockBuffers<T, M>& second_part(LiftingBlockScratch<T, M>& s) { return s.odds; }
+template <class T, std::size_t M> BlockBuffers<T, M>& signal_part(DiscreteBlockScratch<T, M>& s) { return s.signal; }
+template <class T, std::size_t M> BlockBuffers<T, M>& first_part(DiscreteBlockScratch<T, M>& s) { return s.first; }
+template <class T, std::size_t M> BlockBuffers<T, M>& second_part(DiscreteBlockScratch<T, M>& s) { return s.second; }
+
 namespace detail {
 
 // Element k of row i of a chunk whose stride is not 1.
 template <class E, std::size_t N, bool Adjacent> struct RowsAt {
+  using value_type = std::remove_const_t<E>;
+  static constexpr std::size_t width = N;
+
   E* data;
   const std::int64_t* offsets;
   std::int64_t stride;
@@ -66,9 +89,19 @@ template <class E, std::size_t N, bool Adjacent> struct RowsAt {
     if constexpr (Adjacent) return data[offsets[0] + row + static_cast<std::int64_t>(k)];
     else return data[offsets[k] + row];
   }
-  void prefetch(std::uint64_t i) const {
-    iter::prefetch_row_ahead(&(*this)(0, i), stride);
-    if constexpr (!Adjacent) iter::prefetch_row_ahead(&(*this)(N - 1, i), stride);
+  // Asks for the row PREFETCH_ROWS steps after row i: every cache line of an
+  // adjacent row (a block row spans several), the first and the last lane's
+  // otherwise.
+  void prefetch(std::uint64_t i, std::int64_t step = 1) const {
+    const std::int64_t ahead = stride * step;
+    if constexpr (Adjacent) {
+      constexpr std::size_t line = std::max<std::size_t>(1, 64 / sizeof(E));
+      for (std::size_t k = 0; k < N; k += line) iter::prefetch_row_ahead(&(*this)(k, i), ahead);
+      if constexpr ((N - 1) % line != 0) iter::prefetch_row_ahead(&(*this)(N - 1, i), ahead);
+    } else {
+      iter::prefetch_row_ahead(&(*this)(0, i), ahead);
+      iter::prefetch_row_ahead(&(*this)(N - 1, i), ahead);
+    }
   }
 };
 
@@ -76,6 +109,68 @@ template <class E, std::size_t N, bool Adjacent> struct RowsAt {
 template <class E, std::size_t N, class F> void with_rows(const ChunkStridedSlice<E, N>& c, F&& f) {
   if (c.lanes_adjacent()) f(RowsAt<E, N, true>{c.data, c.offsets.data(), c.stride});
   else f(RowsAt<E, N, false>{c.data, c.offsets.data(), c.stride});
+}
+
+// Rows of a strided chunk move through a small tile: TILE_ROWS rows are
+// copied whole (one run each when the lanes are neighbours), then each lane's
+// TILE_ROWS values go to its buffer as one cache line.  Writing one element
+// per buffer per row would keep N write streams open at once, whose
+// equally-aligned buffers fight over the same cache sets.
+template <class T> inline constexpr std::uint64_t TILE_ROWS = std::max<std::size_t>(1, 64 / sizeof(T));
+
+// buffers[k][at + j] = element k of row first + j * step, for j < count.
+template <class Rows, class B, std::size_t N>
+void load_rows(const Rows& rows, std::uint64_t first, std::uint64_t count, std::int64_t step,
+               std::array<B, N>& buffers, std::uint64_t at) {
+  using T = std::remove_reference_t<decltype(*buffers[0].data())>;
+  constexpr std::uint64_t R = TILE_ROWS<T>;
+  T tile[R][N];
+  for (std::uint64_t j0 = 0; j0 < count; j0 += R) {
+    const std::uint64_t m = std::min(R, count - j0);
+    for (std::uint64_t r = 0; r < m; ++r) {
+      const std::uint64_t i = first + static_cast<std::uint64_t>(static_cast<std::int64_t>(j0 + r) * step);
+      rows.prefetch(i, step);
+      for (std::size_t k = 0; k < N; ++k) tile[r][k] = rows(k, i);
+    }
+    for (std::size_t k = 0; k < N; ++k) {
+      T* out = buffers[k].data() + at + j0;
+      for (std::uint64_t r = 0; r < m; ++r) out[r] = tile[r][k];
+    }
+  }
+}
+
+// Element k of row first + j * step = buffers[k][at + j], for j < count;
+// without buffers, zero.
+template <class Rows, class B, std::size_t N>
+void store_rows(const Rows& rows, std::uint64_t first, std::uint64_t count, std::int64_t step,
+                const std::array<B, N>* buffers, std::uint64_t at) {
+  using T = typename Rows::value_type;
+  constexpr std::uint64_t R = TILE_ROWS<T>;
+  T tile[R][N];
+  if (!buffers)
+    for (auto& row : tile) std::fill(row, row + N, T{});
+  for (std::uint64_t j0 = 0; j0 < count; j0 += R) {
+    const std::uint64_t m = std::min(R, count - j0);
+    if (buffers)
+      for (std::size_t k = 0; k < N; ++k) {
+        const T* in = (*buffers)[k].data() + at + j0;
+        for (std::uint64_t r = 0; r < m; ++r) tile[r][k] = in[r];
+      }
+    for (std::uint64_t r = 0; r < m; ++r) {
+      const std::uint64_t i = first + static_cast<std::uint64_t>(static_cast<std::int64_t>(j0 + r) * step);
+      rows.prefetch(i, step);
+      for (std::size_t k = 0; k < N; ++k) rows(k, i) = tile[r][k];
+    }
+  }
+}
+template <class Rows, class B, std::size_t N>
+void store_rows(const Rows& rows, std::uint64_t first, std::uint64_t count, std::int64_t step,
+                const std::array<B, N>& buffers, std::uint64_t at) {
+  store_rows(rows, first, count, step, &buffers, at);
+}
+template <class Rows> void zero_rows(const Rows& rows, std::uint64_t first, std::uint64_t count) {
+  store_rows(rows, first, count, 1,
+             static_cast<const std::array<AlignedBuffer<typename Rows::value_type>, Rows::width>*>(nullptr), 0);
 }
 
 template <class E, std::size_t N> std::span<E> lane_run(const ChunkStridedSlice<E, N>& c, std::size_t k) {
@@ -175,7 +270,11 @@ struct CopyHead {
     const auto here = std::source_location::current();
     if (no > src.length) iter::detail::slice_too_long(no, src.length, here);
     detail::check_equal_lengths(sink, no, "sink.iter().all(|v| v.len() == no)", here);
-    src.copy_into(sink);
+    if (src.stride == 1) {
+      for (std::size_t k = 0; k < N; ++k) std::copy_n(src.data + src.offsets[k], no, sink[k].data());
+      return;
+    }
+    detail::with_rows(src, [&](const auto& rows) { detail::load_rows(rows, 0, no, 1, sink, 0); });
   }
 };
 
@@ -210,14 +309,8 @@ struct Deinterleave {
       return;
     }
     detail::with_rows(src, [&](const auto& rows) {
-      for (std::uint64_t i = 0; i < no; ++i) {
-        rows.prefetch(2 * i);
-        rows.prefetch(2 * i + 1);
-        for (std::size_t k = 0; k < N; ++k) evens[k][i] = rows(k, 2 * i);
-        for (std::size_t k = 0; k < N; ++k) odds[k][i] = rows(k, 2 * i + 1);
-      }
-      if (ne > no)
-        for (std::size_t k = 0; k < N; ++k) evens[k][ne - 1] = rows(k, n - 1);
+      detail::load_rows(rows, 0, ne, 2, evens, 0);
+      detail::load_rows(rows, 1, no, 2, odds, 0);
     });
   }
 };
@@ -249,14 +342,8 @@ struct Unstack {
       return;
     }
     detail::with_rows(src, [&](const auto& rows) {
-      for (std::uint64_t i = 0; i < nf; ++i) {
-        rows.prefetch(i);
-        for (std::size_t k = 0; k < N; ++k) first[k][i] = rows(k, i);
-      }
-      for (std::uint64_t j = 0; j < ns; ++j) {
-        rows.prefetch(len - ns + j);
-        for (std::size_t k = 0; k < N; ++k) second[k][j] = rows(k, len - ns + j);
-      }
+      detail::load_rows(rows, 0, nf, 1, first, 0);
+      detail::load_rows(rows, len - ns, ns, 1, second, 0);
     });
   }
 };
@@ -290,19 +377,9 @@ struct Stack {
       return;
     }
     detail::with_rows(dst, [&](const auto& rows) {
-      std::uint64_t i = 0;
-      for (; i < nf; ++i) {
-        rows.prefetch(i);
-        for (std::size_t k = 0; k < N; ++k) rows(k, i) = first[k][i];
-      }
-      for (; i < m - ns; ++i) {
-        rows.prefetch(i);
-        for (std::size_t k = 0; k < N; ++k) rows(k, i) = T{};
-      }
-      for (std::uint64_t j = 0; j < ns; ++i, ++j) {
-        rows.prefetch(i);
-        for (std::size_t k = 0; k < N; ++k) rows(k, i) = second[k][j];
-      }
+      detail::store_rows(rows, 0, nf, 1, first, 0);
+      detail::zero_rows(rows, nf, m - nf - ns);
+      detail::store_rows(rows, m - ns, ns, 1, second, 0);
     });
   }
 };
@@ -333,14 +410,8 @@ struct Interleave {
       return;
     }
     detail::with_rows(dst, [&](const auto& rows) {
-      for (std::uint64_t i = 0; i < no; ++i) {
-        rows.prefetch(2 * i);
-        rows.prefetch(2 * i + 1);
-        for (std::size_t k = 0; k < N; ++k) rows(k, 2 * i) = evens[k][i];
-        for (std::size_t k = 0; k < N; ++k) rows(k, 2 * i + 1) = odds[k][i];
-      }
-      if (ne > no)
-        for (std::size_t k = 0; k < N; ++k) rows(k, n - 1) = evens[k][ne - 1];
+      detail::store_rows(rows, 0, ne, 2, evens, 0);
+      detail::store_rows(rows, 1, no, 2, odds, 0);
     });
   }
 };
@@ -357,7 +428,17 @@ struct CopyPad {
     const auto here = std::source_location::current();
     if (no > dst.length) iter::detail::slice_too_long(no, dst.length, here);
     detail::check_equal_lengths(source, no, "source.iter().all(|v| v.len() == no)", here);
-    dst.copy_from(source);
+    if (dst.stride == 1) {
+      for (std::size_t k = 0; k < N; ++k) {
+        std::copy_n(source[k].data(), no, dst.data + dst.offsets[k]);
+        std::fill(dst.data + dst.offsets[k] + no, dst.data + dst.offsets[k] + dst.length, T{});
+      }
+      return;
+    }
+    detail::with_rows(dst, [&](const auto& rows) {
+      detail::store_rows(rows, 0, no, 1, source, 0);
+      detail::zero_rows(rows, no, dst.length - no);
+    });
   }
 };
 

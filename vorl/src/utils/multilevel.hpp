@@ -1,10 +1,21 @@
 #pragma once
 // The multilevel skeleton of every driver: run the passes of a LevelPlan on
 // the worker pool with one lane job (a Movement of utils/moves.hpp) and one
-// bound operation.  Each pass is a chunk stage and then a single-lane stage,
-// each stretch with one scratch sized for the pass (no allocation per lane).
+// bound operation.
+//
+// A pass is a chunk stage and then a single-lane stage, each a parallel loop
+// whose stretches make their scratch once (no allocation per lane).  When
+// the lanes are strided, a stretch takes its chunks BLOCK_CHUNKS at a time
+// and moves them as one block of M lanes: where the lanes are neighbours
+// each row is then M * sizeof(T) = 256 contiguous bytes, whole cache lines,
+// instead of one 32-byte chunk row per visit of a line.  Blocks, chunks and
+// single lanes give a lane the same result.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <source_location>
+#include <tuple>
 #include <vector>
 
 #include "iter/copy_over.hpp"
@@ -13,33 +24,178 @@
 #include "ndarray.hpp"
 #include "utils/fill.hpp"
 #include "utils/level_plan.hpp"
+#include "utils/moves.hpp"
 
 namespace vorl::utils {
 
+// Chunks moved together in a strided pass.
+inline constexpr std::size_t BLOCK_CHUNKS = 8;
+// Largest block scratch of a stretch, in bytes; longer lanes go chunk by chunk.
+inline constexpr std::uint64_t BLOCK_SCRATCH_BYTES = std::uint64_t{4} << 20;
+
+template <class T> inline constexpr std::size_t block_width_v = BLOCK_CHUNKS * iter::chunk_width_v<T>;
+
 // Scratch of the lifting jobs: evens and odds.
 template <class T> struct LiftingScratch {
+  using value_type = T;
+  static constexpr std::size_t M = block_width_v<T>;
   using Lane = iter::LiftingLaneScratch<T>;
   using Chunk = iter::LiftingChunkScratch<T>;
+  using Block = LiftingBlockScratch<T, M>;
   static Lane lane(const Pass& p) { return iter::init_lwt_lane_scratch<T>(p.first, p.second); }
   static Chunk chunk(const Pass& p) { return iter::init_lwt_chunk_scratch<T>(p.first, p.second); }
+  static Block block(const Pass& p) {
+    Block b;
+    for (std::size_t k = 0; k < M; ++k) {
+      b.evens[k] = AlignedBuffer<T>(p.first);
+      b.odds[k] = AlignedBuffer<T>(p.second);
+    }
+    return b;
+  }
+  static std::uint64_t lane_elements(const Pass& p) { return p.first + p.second; }
 };
 
 // Scratch of the discrete jobs: the signal and its two coefficient parts.
 template <class T> struct DiscreteScratch {
+  using value_type = T;
+  static constexpr std::size_t M = block_width_v<T>;
   using Lane = iter::DiscreteLaneScratch<T>;
   using Chunk = iter::DiscreteChunkScratch<T>;
+  using Block = DiscreteBlockScratch<T, M>;
   static Lane lane(const Pass& p) { return iter::init_dwt_lane_scratch<T>(p.n, p.first, p.second); }
   static Chunk chunk(const Pass& p) { return iter::init_dwt_chunk_scratch<T>(p.n, p.first, p.second); }
+  static Block block(const Pass& p) {
+    Block b;
+    for (std::size_t k = 0; k < M; ++k) {
+      b.signal[k] = AlignedBuffer<T>(p.n);
+      b.first[k] = AlignedBuffer<T>(p.first);
+      b.second[k] = AlignedBuffer<T>(p.second);
+    }
+    return b;
+  }
+  static std::uint64_t lane_elements(const Pass& p) { return p.n + p.first + p.second; }
 };
 
 namespace detail {
-template <class Scratch, class Job, class Op, class Run>
-void with_pass_jobs(const Pass& p, const Job& job, const Op& op, Run&& run) {
-  const auto chunk_init = [&] { return Scratch::chunk(p); };
-  const auto lane_init = [&] { return Scratch::lane(p); };
-  const auto work = [&](auto& scratch, const auto&... items) { job(op, scratch, items...); };
-  run(chunk_init, work, lane_init, work);
+
+using iter::chunk_strided_slice::ChunkWalk;
+using iter::chunk_strided_slice::parallel::ChunkPart;
+using iter::chunk_strided_slice::parallel::ParLaneChunks;
+
+// The next BLOCK_CHUNKS chunks of a walk as one chunk of M lanes; the walk
+// must hold that many.
+template <class E, std::size_t N>
+ChunkStridedSlice<E, BLOCK_CHUNKS * N> take_block(ChunkWalk<E, N>& walk) {
+  ChunkStridedSlice<E, BLOCK_CHUNKS * N> block;
+  for (std::size_t g = 0; g < BLOCK_CHUNKS; ++g) {
+    const auto chunk = *walk.next();
+    if (g == 0) {
+      block.data = chunk.data;
+      block.length = chunk.length;
+      block.stride = chunk.stride;
+    }
+    std::copy(chunk.offsets.begin(), chunk.offsets.end(), block.offsets.begin() + g * N);
+  }
+  return block;
 }
+
+// Whether a pass over lanes of `stride` moves blocks: strided lanes whose
+// block scratch stays within BLOCK_SCRATCH_BYTES.
+template <class Scratch> bool use_blocks(const Pass& p, std::int64_t stride) {
+  using T = typename Scratch::value_type;
+  return stride != 1 && Scratch::lane_elements(p) <= BLOCK_SCRATCH_BYTES / (Scratch::M * sizeof(T));
+}
+
+// One scratch per pool slot for the duration of a stage: the stretches that
+// run one after another on a thread share it, so a stage allocates at most
+// one scratch per thread however finely the pool cuts it.  Jobs overwrite
+// every scratch element they read.
+template <class S> class SlotScratch {
+ public:
+  SlotScratch() : slots_(iter::pool::current_num_threads()) {}
+  template <class Init> S& get(const Init& init) {
+    auto& slot = slots_[iter::pool::worker_index()];
+    if (!slot) slot.emplace(init());
+    return *slot;
+  }
+
+ private:
+  std::vector<std::optional<S>> slots_;
+};
+
+// The chunk stage: chunk k of every part in `parts` (one for an in-place
+// pass, input and output for a first pass) goes to one job call, BLOCK_CHUNKS
+// chunks at a time when `blocks` is set.
+template <class Scratch, class Job, class Op, class E, std::size_t N, class... More>
+void chunk_stage(const Pass& p, const Job& job, const Op& op, bool blocks, const ChunkPart<E, N>& first,
+                 const More&... more) {
+  constexpr std::size_t M = BLOCK_CHUNKS * N;
+  std::uint64_t chunks = first.len();
+  ((chunks = std::min(chunks, more.len())), ...);
+  SlotScratch<typename Scratch::Block> block_scratch;
+  SlotScratch<typename Scratch::Chunk> chunk_scratch;
+  // The pool cuts the range at item boundaries: whole blocks when moving
+  // blocks, so that only the stage's last block may fall short.
+  const std::uint64_t per_item = blocks ? BLOCK_CHUNKS : 1;
+  iter::pool::for_each_stretch(
+      (chunks + per_item - 1) / per_item,
+      [&](std::uint64_t b, std::uint64_t e) {
+        b *= per_item;
+        e = std::min(e * per_item, chunks);
+        auto walks = std::tuple{first.walk(b, e), more.walk(b, e)...};
+        auto& lead = std::get<0>(walks);
+        if (blocks && lead.remaining() >= M) {
+          auto& scratch = block_scratch.get([&] { return Scratch::block(p); });
+          while (lead.remaining() >= M)
+            std::apply([&](auto&... w) { job(op, scratch, take_block(w)...); }, walks);
+        }
+        if (lead.remaining() == 0) return;
+        auto& scratch = chunk_scratch.get([&] { return Scratch::chunk(p); });
+        while (lead.remaining() >= N) std::apply([&](auto&... w) { job(op, scratch, *w.next()...); }, walks);
+      },
+      per_item * N * std::max({first.info.lane_len, more.info.lane_len...}));
+}
+
+// The single-lane stage: lane k of every part to one job call.
+template <class Scratch, class Job, class Op, class E, class... More>
+void lane_stage(const Pass& p, const Job& job, const Op& op, const iter::parallel::ParLanes<E>& first,
+                const More&... more) {
+  std::uint64_t lanes = first.len();
+  ((lanes = std::min(lanes, more.len())), ...);
+  SlotScratch<typename Scratch::Lane> lane_scratch;
+  iter::pool::for_each_stretch(
+      lanes,
+      [&](std::uint64_t b, std::uint64_t e) {
+        auto walks = std::tuple{first.walk(b, e), more.walk(b, e)...};
+        auto& scratch = lane_scratch.get([&] { return Scratch::lane(p); });
+        while (std::get<0>(walks).remaining() > 0)
+          std::apply([&](auto&... w) { job(op, scratch, *w.next()...); }, walks);
+      },
+      std::max({first.info.lane_len, more.info.lane_len...}));
+}
+
+// In-place pass over the lanes of `block` along p.axis of `array`.
+template <class Scratch, class T, class Job, class Op>
+void pass(const Pass& p, const Job& job, const Op& op, const NdView<T>& array, std::source_location where) {
+  const ParLaneChunks<T> lanes(iter::lane_parts_from_ndarray(array, p.block, p.axis, where));
+  chunk_stage<Scratch>(p, job, op, use_blocks<Scratch>(p, lanes.chunks.info.lane_stride), lanes.chunks);
+  lane_stage<Scratch>(p, job, op, lanes.rest);
+}
+
+// First pass: input lanes of `in_block`, output lanes of `out_block`, the
+// two blocks differing along p.axis only.
+template <class Scratch, class T, class Job, class Op>
+void pair_pass(const Pass& p, const Job& job, const Op& op, const NdView<const T>& input,
+               const std::vector<std::uint64_t>& in_block, const NdView<T>& output,
+               const std::vector<std::uint64_t>& out_block, std::source_location where) {
+  const ParLaneChunks<const T> in(iter::lane_parts_from_ndarray(input, in_block, p.axis, where));
+  const ParLaneChunks<T> out(iter::lane_parts_from_ndarray(output, out_block, p.axis, where));
+  const std::int64_t stride =
+      in.chunks.info.lane_stride != 1 ? in.chunks.info.lane_stride : out.chunks.info.lane_stride;
+  chunk_stage<Scratch>(p, job, op, use_blocks<Scratch>(p, stride), in.chunks, out.chunks);
+  lane_stage<Scratch>(p, job, op, in.rest, out.rest);
+}
+
 }  // namespace detail
 
 // Analysis direction.  The first pass reads the input's lanes and writes the
@@ -60,20 +216,16 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
   bool first = true;
   for (std::uint64_t l = 0; l < plan.levels(); ++l) {
     for (const Pass& p : plan.analysis_passes(l)) {
-      detail::with_pass_jobs<Scratch>(p, job, op, [&](auto&&... stages) {
-        if (first) {
-          // The output lanes span the level's extent along the axis and the
-          // input's everywhere else, lane k matching input lane k.
-          std::vector<std::uint64_t> out_block = in_shape;
-          out_block[p.axis] = p.block[p.axis];
-          iter::parallel::lane_pair_pass<typename Scratch::Chunk, typename Scratch::Lane>(
-              input, in_shape, output, out_block, p.axis, stages..., where);
-        } else {
-          iter::parallel::lane_pass<typename Scratch::Chunk, typename Scratch::Lane>(
-              output, p.block, p.axis, stages..., where);
-        }
-      });
-      first = false;
+      if (first) {
+        // The output lanes span the level's extent along the axis and the
+        // input's everywhere else, lane k matching input lane k.
+        std::vector<std::uint64_t> out_block = in_shape;
+        out_block[p.axis] = p.block[p.axis];
+        detail::pair_pass<Scratch>(p, job, op, input, in_shape, output, out_block, where);
+        first = false;
+      } else {
+        detail::pass<Scratch>(p, job, op, output, where);
+      }
     }
   }
 }
@@ -83,14 +235,8 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
 template <class Scratch, class T, class Job, class Op>
 void run_synthesis(const LevelPlan& plan, const Job& job, const Op& op, const NdView<T>& work,
                    std::source_location where) {
-  for (std::uint64_t l = plan.levels(); l-- > 0;) {
-    for (const Pass& p : plan.synthesis_passes(l)) {
-      detail::with_pass_jobs<Scratch>(p, job, op, [&](auto&&... stages) {
-        iter::parallel::lane_pass<typename Scratch::Chunk, typename Scratch::Lane>(
-            work, p.block, p.axis, stages..., where);
-      });
-    }
-  }
+  for (std::uint64_t l = plan.levels(); l-- > 0;)
+    for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(p, job, op, work, where);
 }
 
 }  // namespace vorl::utils

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "binding/borrow.hpp"
+#include "panic.hpp"
+
+using vorl::py::Access;
+using vorl::py::borrow;
+using vorl::py::MemoryRange;
+using vorl::py::release;
+
+namespace {
+MemoryRange range(std::uintptr_t lo, std::uintptr_t hi) { return {lo, hi}; }
+}  // namespace
+
+TEST(BorrowRegistry, SharedReadersCoexist) {
+  const auto a = borrow(range(1000, 1100), Access::Shared);
+  const auto b = borrow(range(1050, 1200), Access::Shared);
+  release(a);
+  release(b);
+}
+
+TEST(BorrowRegistry, ExclusiveRefusedAgainstAnyOverlap) {
+  // An output held by one running call, and what other calls may not do.
+  const auto out = borrow(range(2000, 2100), Access::Exclusive);
+  EXPECT_THROW(borrow(range(2050, 2060), Access::Shared), vorl::Panic);
+  EXPECT_THROW(borrow(range(1990, 2001), Access::Exclusive), vorl::Panic);
+  EXPECT_THROW(borrow(range(2099, 3000), Access::Exclusive), vorl::Panic);
+  // Touching ends and empty ranges do not overlap.
+  const auto next = borrow(range(2100, 2200), Access::Exclusive);
+  const auto empty = borrow(range(2050, 2050), Access::Exclusive);
+  release(out);
+  release(next);
+  release(empty);
+
+  const auto in = borrow(range(4000, 4100), Access::Shared);
+  EXPECT_THROW(borrow(range(4000, 4100), Access::Exclusive), vorl::Panic);
+  release(in);
+}
+
+TEST(BorrowRegistry, ReleaseFreesTheRangeAgain) {
+  const auto out = borrow(range(5000, 5100), Access::Exclusive);
+  EXPECT_THROW(borrow(range(5000, 5100), Access::Exclusive), vorl::Panic);
+  release(out);
+  const auto again = borrow(range(5000, 5100), Access::Exclusive);
+  release(again);
+}
