@@ -78,6 +78,18 @@ TEST(AlignedBuffer, MovesOwnership) {
   EXPECT_EQ(a[32], 1.5f);
 }
 
+TEST(AlignedBuffer, ReusedAndLargeBuffersStartZeroed) {
+  // Sizes freed on a thread come back to it; each must be zero again.  From
+  // a few MiB on, buffers come from the kernel.
+  for (std::size_t len : {std::size_t{1000}, std::size_t{3} << 18}) {
+    for (int round = 0; round < 3; ++round) {
+      AlignedBuffer<double> a(len), b(len);
+      EXPECT_TRUE(aligned_and_zero(a) && aligned_and_zero(b)) << len;
+      for (std::size_t k = 0; k < len; k += 97) a[k] = b[k] = -1.0;
+    }
+  }
+}
+
 TEST(AlignedBuffer, OversizedRequests) {
   // A byte size beyond the address space is an internal error...
   EXPECT_EQ(panic_message([] { AlignedBuffer<vorl::c128> b(SIZE_MAX / 8); }), "capacity overflow");

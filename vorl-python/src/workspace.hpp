@@ -1,17 +1,18 @@
 #pragma once
 // The owned C-order copy of `x` that idwt and dwt_adj work on in place, so
 // the caller's array is never written.
-#include <memory>
-
 #include "iter/copy_over.hpp"
+#include "iter/scratch.hpp"
 #include "ndarray.hpp"
 
 namespace vorl::py {
 
 template <class T> struct Workspace {
+  // A large workspace takes the scratch buffers' huge pages: the passes that
+  // cross it along a strided axis then stay within a few pages.
   explicit Workspace(const NdView<const T>& source)
-      : source_(source), storage_(new T[source.size() == 0 ? 1 : source.size()]) {
-    view = NdView<T>{storage_.get(), source.shape, c_strides(source.shape)};
+      : source_(source), storage_(source.size() == 0 ? 1 : source.size()) {
+    view = NdView<T>{storage_.data(), source.shape, c_strides(source.shape)};
   }
   // Copies x in, on the worker pool; run detached.
   void fill() { iter::parallel::copy_over(source_, view, source_.shape); }
@@ -20,7 +21,7 @@ template <class T> struct Workspace {
 
  private:
   NdView<const T> source_;
-  std::unique_ptr<T[]> storage_;
+  iter::AlignedBuffer<T> storage_;
 };
 
 }  // namespace vorl::py

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "iter/bulk.hpp"
 #include "iter/parallel.hpp"
 
 namespace vorl::iter::parallel {
@@ -20,7 +21,7 @@ std::size_t smallest_stride_axis(const std::vector<std::int64_t>& strides) {
 template <class T> void copy_lane(StridedSlice<const T> src, StridedSlice<T> dst) {
   const std::uint64_t n = std::min(src.len, dst.len);
   if (src.stride == 1 && dst.stride == 1) {
-    std::copy_n(src.ptr, n, dst.ptr);
+    bulk_copy(src.ptr, n, dst.ptr);
     return;
   }
   for (std::uint64_t e = 0; e < n; ++e) {
@@ -30,7 +31,7 @@ template <class T> void copy_lane(StridedSlice<const T> src, StridedSlice<T> dst
 }
 
 // Position by position, N lanes at a time: when the source lanes are
-// neighbours each position reads one whole 32-byte row.
+// neighbours each position reads one whole 64-byte row.
 template <class T, std::size_t N>
 void copy_chunk(const chunk_strided_slice::ChunkStridedSlice<const T, N>& src,
                 const chunk_strided_slice::ChunkStridedSlice<T, N>& dst) {

@@ -21,7 +21,8 @@ namespace detail {
 // aligned; nullptr for len 0.  Throws vorl::Panic("capacity overflow") when
 // the byte size does not fit, std::bad_alloc when memory is exhausted.
 void* aligned_zeroed_alloc(std::size_t len, std::size_t elem_size);
-void aligned_free(void* p) noexcept;
+// Frees what aligned_zeroed_alloc returned for a size of `bytes`.
+void aligned_free(void* p, std::size_t bytes) noexcept;
 }  // namespace detail
 
 // A buffer of `size()` elements of T starting at a multiple of 128 bytes,
@@ -36,7 +37,7 @@ template <class T> class AlignedBuffer {
       : data_(std::exchange(o.data_, nullptr)), len_(std::exchange(o.len_, 0)) {}
   AlignedBuffer& operator=(AlignedBuffer&& o) noexcept {
     if (this != &o) {
-      detail::aligned_free(data_);
+      detail::aligned_free(data_, len_ * sizeof(T));
       data_ = std::exchange(o.data_, nullptr);
       len_ = std::exchange(o.len_, 0);
     }
@@ -44,7 +45,7 @@ template <class T> class AlignedBuffer {
   }
   AlignedBuffer(const AlignedBuffer&) = delete;
   AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-  ~AlignedBuffer() { detail::aligned_free(data_); }
+  ~AlignedBuffer() { detail::aligned_free(data_, len_ * sizeof(T)); }
 
   T* data() { return data_; }
   const T* data() const { return data_; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "iter/array_info.hpp"
+#include "iter/bulk.hpp"
 #include "iter/prefetch.hpp"
 #include "panic.hpp"
 
@@ -45,7 +46,7 @@ template <class E> struct StridedSlice {
     if (m > len) detail::slice_too_long(m, len, where);
     value_type* out = buffer.data();
     if (stride == 1) {
-      std::copy_n(ptr, m, out);
+      bulk_copy(ptr, m, out);
     } else {
       for (std::uint64_t j = 0; j < m; ++j) {
         prefetch_row_ahead(&(*this)[j], stride);
@@ -64,8 +65,8 @@ template <class E> struct StridedSlice {
     if (m > len) detail::slice_too_long(m, len, where);
     const value_type* in = buffer.data();
     if (stride == 1) {
-      std::copy_n(in, m, ptr);
-      std::fill(ptr + m, ptr + len, value_type{});
+      bulk_copy(in, m, ptr);
+      bulk_fill(ptr + m, len - m, value_type{});
     } else {
       std::uint64_t j = 0;
       for (; j < m; ++j) {

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "../iter/pool.hpp"
 #include "engine.hpp"
 
 namespace vorl::lwt {
@@ -180,6 +181,25 @@ template <class Path> struct Engine {
     return true;
   }
 
+  // ---- Long runs on the worker pool -------------------------------------
+  // A lane of millions of samples (a 1-d array) is one job of its pass; its
+  // steps and scalings then split over the workers.  Every piece but the
+  // last is a whole number of 128-bit groups from the run's start, so each
+  // component keeps its rounding class: f(j, len) computes components
+  // [j, j + len) exactly as one call over the whole run would.
+  static constexpr std::size_t PIECE = std::size_t{1} << 15;  // components
+
+  template <class F> static void in_pieces(std::size_t n, const F& f) {
+    if (n <= PIECE) {
+      f(0, n);
+      return;
+    }
+    iter::pool::for_each_stretch(
+        (n + PIECE - 1) / PIECE,
+        [&](std::uint64_t b, std::uint64_t e) { f(b * PIECE, std::min<std::size_t>(n, e * PIECE) - b * PIECE); },
+        PIECE);
+  }
+
   // ---- One lifting step ---------------------------------------------------
   // Edges, extensions and scatters touch a few elements per step: they stay
   // out of line, so that each instance is mostly its interior loops.
@@ -221,7 +241,13 @@ template <class Path> struct Engine {
     const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
         0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
     for (std::size_t i = 0; i < lo; ++i) edge<S, C, Extend>(t, i, x, nx, bc);
-    if (hi > lo) Path::template interior<S, C>(t + C * lo, x + C * lo, C * (hi - lo));
+    if (hi > lo) {
+      R* ti = t + C * lo;
+      const R* xi = x + C * lo;
+      in_pieces(C * (hi - lo), [&](std::size_t j, std::size_t len) {
+        Path::template interior<S, C>(ti + j, xi + j, len);
+      });
+    }
     for (std::size_t i = std::max(lo, hi); i < nt; ++i) edge<S, C, Extend>(t, i, x, nx, bc);
   }
 
@@ -285,7 +311,9 @@ template <class Path> struct Engine {
   }
 
   template <std::size_t C, class R> static void scale(R* x, std::size_t n, R k) {
-    for (std::size_t j = 0; j < C * n; ++j) x[j] = x[j] * k;
+    in_pieces(C * n, [&](std::size_t j0, std::size_t len) {
+      for (std::size_t j = j0; j < j0 + len; ++j) x[j] = x[j] * k;
+    });
   }
 
   // ---- The four operations ------------------------------------------------

@@ -4,6 +4,7 @@
 // vector engine; the few at either end read the extended lane term by term,
 // in the same order, so no output depends on where it was computed.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dwt/kernels.hpp"
@@ -37,6 +38,34 @@ template <class R, int C> struct Extended {
       }
       return true;
     }
+    // Within one length of the lane the rules reflect or wrap once: the part
+    // they give is found here without get_parts' divisions.
+    const auto sn = static_cast<std::int64_t>(n);
+    if (i >= -sn && i < 2 * sn) {
+      const bool left = i < 0;
+      switch (bc) {
+        case BC::Periodic:
+          out = at(static_cast<std::uint64_t>(left ? i + sn : i - sn), ch);
+          return true;
+        case BC::Constant:
+          out = at(left ? 0 : n - 1, ch);
+          return true;
+        case BC::Symmetric:
+          out = at(static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i), ch);
+          return true;
+        case BC::Antisymmetric:
+          out = R(-1) * at(static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i), ch);
+          return true;
+        case BC::Reflect:
+          if (n > 1 && i > -sn && i <= 2 * sn - 2) {
+            out = at(static_cast<std::uint64_t>(left ? -i : 2 * sn - 2 - i), ch);
+            return true;
+          }
+          break;
+        default:
+          break;
+      }
+    }
     // The shared rules give the samples and weights; their weighted sum is
     // taken in list order, the first term not added to anything.
     const auto parts = boundarys::get_parts<R>(bc, n, i);
@@ -49,6 +78,8 @@ template <class R, int C> struct Extended {
     return !first;
   }
 };
+
+inline constexpr std::size_t EDGE_GROUP = 16;
 
 template <class T, std::size_t W, class Extension>
 void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
@@ -67,31 +98,34 @@ void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::s
   }
   const auto taps = window_order<R>(lo, hi);
   const Extended<R, C> lane{components(x), n};
-  const auto edge = [&](std::size_t k) {
-    const auto first = static_cast<std::int64_t>(2 * k + c) - static_cast<std::int64_t>(W - 1);
-    for (int ch = 0; ch < C; ++ch) {
-      R as = 0, ad = 0;
-      for (std::size_t j = 0; j < W; ++j) {
-        const std::int64_t i = first + static_cast<std::int64_t>(j);
-        R v;
-        if (i >= 0 && i < static_cast<std::int64_t>(n)) {
-          v = lane.at(static_cast<std::uint64_t>(i), ch);
-        } else if (!lane.value(ext, i, ch, v)) {
-          continue;
+  // The outputs whose window leaves the lane, EDGE_GROUP at a time: each
+  // position of their windows is extended once into `window`, not once per
+  // output and tap, and the sums run on the engine.  A position the extension skips holds zero: adding a
+  // zero product to a sum that started from +0.0 leaves its bits unchanged.
+  std::array<R, C * (2 * (EDGE_GROUP - 1) + W)> window;
+  const auto edges = [&](std::size_t k0, std::size_t k1) {
+    for (; k0 < k1; k0 += EDGE_GROUP) {
+      const std::size_t outputs = std::min(EDGE_GROUP, k1 - k0);
+      const auto first = static_cast<std::int64_t>(2 * k0 + c) - static_cast<std::int64_t>(W - 1);
+      for (std::size_t p = 0; p < 2 * (outputs - 1) + W; ++p) {
+        const std::int64_t i = first + static_cast<std::int64_t>(p);
+        for (int ch = 0; ch < C; ++ch) {
+          R& v = window[C * p + ch];
+          if (i >= 0 && i < static_cast<std::int64_t>(n)) v = lane.at(static_cast<std::uint64_t>(i), ch);
+          else if (!lane.value(ext, i, ch, v)) v = 0;
         }
-        as = as + taps.lo[j] * v;
-        ad = ad + taps.hi[j] * v;
       }
-      sr[C * k + ch] = as;
-      dr[C * k + ch] = ad;
+      // The window is a lane of its own now: the engine's sums are the ones
+      // the edge outputs take.
+      engine::analysis<R, C, W>(taps, window.data(), sr + C * k0, dr + C * k0, outputs);
     }
   };
   // Outputs lead ... inner - 1 read positions 2k + c - W + 1 ... 2k + c, all inside.
   const std::size_t inner = std::max(lead, (n + 1 - c) / 2);
-  for (std::size_t k = 0; k < lead; ++k) edge(k);
+  edges(0, std::min(lead, count));
   engine::analysis<R, C, W>(taps, lane.x + C * (1 - c), sr + C * lead, dr + C * lead,
                             inner - lead);
-  for (std::size_t k = inner; k < count; ++k) edge(k);
+  edges(std::max(inner, lead), count);
 }
 
 }  // namespace vorl::dwt::detail

@@ -54,8 +54,12 @@ engine::TapPair<R, W> pair_order(const Taps<W>& lo, const Taps<W>& hi) {
   return t;
 }
 
-// Euclidean remainder, in [0, n).
+// Euclidean remainder, in [0, n).  Edge windows reach at most a period past
+// either end, where no division is needed.
 inline std::int64_t wrap(std::int64_t i, std::int64_t n) {
+  if (i >= 0 && i < n) return i;
+  if (i < 0 && i >= -n) return i + n;
+  if (i >= n && i < 2 * n) return i - n;
   const std::int64_t r = i % n;
   return r < 0 ? r + n : r;
 }

@@ -7,7 +7,11 @@
 //
 // Pointers are to components: an element of C components (C = 2 for complex
 // data) is C real signals that share the taps.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+
+#include "iter/pool.hpp"
 
 namespace vorl::dwt::engine {
 
@@ -48,22 +52,46 @@ template <class R, int C, std::size_t W, class F> inline void dispatch(F&& run) 
   run(static_cast<Engine<Vec128, R, C, W>*>(nullptr));
 }
 
+// Runs of more than PIECE outputs (the lanes of a 1-d array) split over the
+// worker pool; outputs are independent sums, so any split gives the same bits.
+inline constexpr std::size_t PIECE = std::size_t{1} << 14;
+
+template <class F> inline void in_pieces(std::size_t count, const F& f) {
+  if (count <= PIECE) return f(0, count);
+  iter::pool::for_each_stretch(
+      (count + PIECE - 1) / PIECE,
+      [&](std::uint64_t b, std::uint64_t e) { f(b * PIECE, std::min<std::size_t>(count, e * PIECE) - b * PIECE); },
+      2 * PIECE);
+}
+
 template <class R, int C, std::size_t W>
 void analysis(const TapPair<R, W>& taps, const R* x, R* s, R* d, std::size_t count) {
   if (count == 0) return;
-  dispatch<R, C, W>([&]<class E>(E*) { E::analysis(taps, x, s, d, count); });
+  dispatch<R, C, W>([&]<class E>(E*) {
+    in_pieces(count, [&](std::size_t o, std::size_t len) {
+      E::analysis(taps, x + 2 * C * o, s + C * o, d + C * o, len);
+    });
+  });
 }
 
 template <class R, int C, std::size_t W>
 void synthesis(const TapPair<R, W>& taps, const R* s, const R* d, R* x, std::size_t count) {
   if (count == 0) return;
-  dispatch<R, C, W>([&]<class E>(E*) { E::synthesis(taps, s, d, x, count); });
+  dispatch<R, C, W>([&]<class E>(E*) {
+    in_pieces(count, [&](std::size_t p, std::size_t len) {
+      E::synthesis(taps, s + C * p, d + C * p, x + 2 * C * p, len);
+    });
+  });
 }
 
 template <class R, int C, std::size_t W>
 void synthesis_add(const TapPair<R, W>& taps, const R* s, const R* d, R* x, std::size_t count) {
   if (count == 0) return;
-  dispatch<R, C, W>([&]<class E>(E*) { E::synthesis_add(taps, s, d, x, count); });
+  dispatch<R, C, W>([&]<class E>(E*) {
+    in_pieces(count, [&](std::size_t p, std::size_t len) {
+      E::synthesis_add(taps, s + C * p, d + C * p, x + 2 * C * p, len);
+    });
+  });
 }
 
 // One output of Engine::synthesis (or synthesis_add): x[r] from the window

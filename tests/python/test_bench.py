@@ -1,0 +1,25 @@
+"""The benchmark suite runs end to end on one tiny case and writes its JSON.
+No timing is checked: speed is for the benchmarks themselves."""
+import json
+import subprocess
+import sys
+from pathlib import Path
+
+RUN = Path(__file__).resolve().parents[2] / "bench" / "run.py"
+
+
+def test_smoke_run_writes_json(tmp_path):
+    out = tmp_path / "bench.json"
+    proc = subprocess.run([sys.executable, str(RUN), "--smoke", "--json", str(out)],
+                          capture_output=True, text=True, timeout=300)
+    assert proc.returncode == 0, proc.stdout + proc.stderr
+    doc = json.loads(out.read_text())
+    assert doc["set"] == "smoke"
+    assert {r["threads"] for r in doc["rows"]} == {"all", "1"}
+    for row in doc["rows"]:
+        assert row["t_fwd"] > 0 and row["t_inv"] > 0
+        assert row["floor_t"] > 0
+        assert row["roundtrip_error"] < 1e-10
+    assert set(doc["goals"]) == {"one_thread_vs_pywt", "all_threads_vs_floor", "float32_vs_float64",
+                                 "fortran_vs_c"}
+    assert not [r for r in doc["raw"] if "error" in r]
