@@ -40,45 +40,39 @@ template <class T> std::vector<std::pair<std::vector<std::int64_t>, ChunkLayout>
 
 TEST(LaneChunks, LayoutsOfTheDocumentedExamples) {
   using L = ChunkLayout;
-  static_assert(vorl::iter::chunk_width_v<double> == 8, "the examples are written for N = 8");
-  std::vector<double> buf(256);
-  // C order 2 x 4 x 5 along the middle axis: lanes (i0, i2) at 20*i0 + i2;
+  std::vector<double> buf(64);
+  // C order 2 x 4 x 3 along the middle axis: lanes (i0, i2) at 12*i0 + i2;
   // the first chunk crosses from i0 = 0 to 1.
-  NdView<double> a{buf.data(), {2, 4, 5}, {20, 5, 1}};
+  NdView<double> a{buf.data(), {2, 4, 3}, {12, 3, 1}};
   auto ca = chunks_of(a, 1);
   ASSERT_EQ(ca.size(), 1u);
-  EXPECT_EQ(ca[0].first, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 20, 21, 22}));
+  EXPECT_EQ(ca[0].first, (std::vector<std::int64_t>{0, 1, 2, 12}));
   EXPECT_EQ(ca[0].second, L::General);
 
-  // C order 5 x 16: along axis 0 lanes are neighbours; along axis 1 there
-  // are fewer lanes than N.
-  NdView<double> b{buf.data(), {5, 16}, {16, 1}};
+  // C order 5 x 8: along axis 0 lanes are neighbours, along axis 1 contiguous.
+  NdView<double> b{buf.data(), {5, 8}, {8, 1}};
   auto c0 = chunks_of(b, 0);
   ASSERT_EQ(c0.size(), 2u);
-  EXPECT_EQ(c0[1].first, (std::vector<std::int64_t>{8, 9, 10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(c0[1].first, (std::vector<std::int64_t>{4, 5, 6, 7}));
   EXPECT_EQ(c0[1].second, L::AdjacentLanes);
-  EXPECT_TRUE(chunks_of(b, 1).empty());
-  // C order 8 x 4 along axis 1: contiguous lanes.
-  NdView<double> e{buf.data(), {8, 4}, {4, 1}};
-  auto c1 = chunks_of(e, 1);
+  auto c1 = chunks_of(b, 1);
   ASSERT_EQ(c1.size(), 1u);
-  EXPECT_EQ(c1[0].first, (std::vector<std::int64_t>{0, 4, 8, 12, 16, 20, 24, 28}));
+  EXPECT_EQ(c1[0].first, (std::vector<std::int64_t>{0, 8, 16, 24}));
   EXPECT_EQ(c1[0].second, L::ContiguousLanes);
 
   // Middle axis with the last extent a multiple of N: no chunk crosses.
-  NdView<double> d{buf.data(), {2, 3, 8}, {24, 8, 1}};
+  NdView<double> d{buf.data(), {2, 3, 4}, {12, 4, 1}};
   for (const auto& [offs, layout] : chunks_of(d, 1)) EXPECT_EQ(layout, L::AdjacentLanes);
 }
 
 TEST(LaneChunks, SplitIntoFullChunksAndRemainingLanes) {
   struct C { Shape shape; std::size_t axis; std::uint64_t chunks, rest_start, rest_end; };
-  // float32, N = 16.
-  static_assert(vorl::iter::chunk_width_v<float> == 16);
+  // float32, N = 8.
   const std::vector<C> f32 = {
       {{5, 7}, 0, 0, 0, 7},     // fewer lanes than N: no chunk
-      {{33, 3}, 1, 2, 32, 33},  // 33 lanes: two chunks and one lane
+      {{17, 3}, 1, 2, 16, 17},  // 17 lanes: two chunks and one lane
       {{9}, 0, 0, 0, 1},        // rank 1: one lane, always single
-      {{4, 32}, 0, 2, 32, 32},  // multiple of N: empty remainder
+      {{4, 16}, 0, 2, 16, 16},  // multiple of N: empty remainder
   };
   std::vector<float> buf(256);
   for (const auto& c : f32) {
@@ -88,12 +82,12 @@ TEST(LaneChunks, SplitIntoFullChunksAndRemainingLanes) {
     EXPECT_EQ(set.rest.start, c.rest_start);
     EXPECT_EQ(set.rest.end, c.rest_end);
   }
-  // 27 lanes with N = 8: three chunks, lanes 24 to 26 left.
-  std::vector<double> d(27 * 2);
-  NdView<double> v{d.data(), {27, 2}, {2, 1}};
+  // 13 lanes with N = 4: three chunks, lane 12 left.
+  std::vector<double> d(13 * 2);
+  NdView<double> v{d.data(), {13, 2}, {2, 1}};
   ParIterLaneChunks<double> set(lane_parts_from_ndarray(v.as_const(), v.shape, 1));
   EXPECT_EQ(set.chunks.len(), 3u);
-  EXPECT_EQ(set.rest.start, 24u);
+  EXPECT_EQ(set.rest.start, 12u);
 }
 
 TEST(ChunkWalk, OffsetsComeFromTheLaneOdometer) {
@@ -199,7 +193,7 @@ TYPED_TEST(ChunkCopy, MatchesLaneByLaneCopies) {
 
 TEST(ChunkCopy, BufferChecksAreInternalErrors) {
   std::vector<double> data(40);
-  ChunkStridedSlice<double, 4> chunk{data.data(), {0, 1, 2, 3}, 5, 8};
+  ChunkStridedSlice<double> chunk{data.data(), {0, 1, 2, 3}, 5, 8};
   auto msg = [](auto&& f) { return panic_message(f); };
   std::array<std::vector<double>, 4> too_long;
   too_long.fill(std::vector<double>(6));
@@ -217,8 +211,8 @@ TEST(ChunkRows, WalkEveryPositionForAnyStride) {
   for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<double>(k);
   for (std::int64_t stride : {8, -8, 0}) {
     const std::int64_t base = stride < 0 ? 40 : 0;
-    ChunkStridedSlice<const double, 4> adj{data.data() + base, {0, 1, 2, 3}, 6, stride};
-    ChunkStridedSlice<const double, 4> gen{data.data() + base, {0, 2, 4, 6}, 6, stride};
+    ChunkStridedSlice<const double> adj{data.data() + base, {0, 1, 2, 3}, 6, stride};
+    ChunkStridedSlice<const double> gen{data.data() + base, {0, 2, 4, 6}, 6, stride};
     auto rows = adj.adjacent_rows();
     auto pos = gen.general_rows();
     EXPECT_EQ(rows.remaining(), 6u);
@@ -235,7 +229,7 @@ TEST(ChunkRows, WalkEveryPositionForAnyStride) {
     EXPECT_FALSE(rows.next());
   }
   // nth skips k rows; past the end it ends the walk.
-  ChunkStridedSlice<const double, 4> c{data.data(), {0, 1, 2, 3}, 6, 8};
+  ChunkStridedSlice<const double> c{data.data(), {0, 1, 2, 3}, 6, 8};
   auto rows = c.adjacent_rows();
   EXPECT_EQ((*rows.nth(2))[0], 16.0);
   EXPECT_EQ(rows.remaining(), 3u);
@@ -243,7 +237,7 @@ TEST(ChunkRows, WalkEveryPositionForAnyStride) {
   EXPECT_EQ(rows.remaining(), 0u);
   // with_rows picks the row walk for neighbouring lanes only.
   EXPECT_TRUE(c.with_rows([](auto r) { return std::is_same_v<decltype(r), decltype(c.adjacent_rows())>; }));
-  ChunkStridedSlice<const double, 4> g{data.data(), {0, 2, 4, 6}, 6, 8};
+  ChunkStridedSlice<const double> g{data.data(), {0, 2, 4, 6}, 6, 8};
   EXPECT_FALSE(g.with_rows([&](auto r) { return std::is_same_v<decltype(r), decltype(g.adjacent_rows())>; }));
 }
 
@@ -251,7 +245,7 @@ TEST(ChunkRows, StoreAndLoadRuns) {
   using vorl::iter::chunk_strided_slice::load_chunk_rows;
   using vorl::iter::chunk_strided_slice::store_chunk_rows;
   std::vector<double> data(7 * 4, -1);
-  ChunkStridedSlice<double, 4> chunk{data.data(), {0, 1, 2, 3}, 7, 4};
+  ChunkStridedSlice<double> chunk{data.data(), {0, 1, 2, 3}, 7, 4};
   std::array<std::vector<double>, 4> bufs;
   for (std::size_t k = 0; k < 4; ++k) bufs[k] = {10.0 * k, 10.0 * k + 1, 10.0 * k + 2, 10.0 * k + 3};
 

@@ -250,7 +250,7 @@ TEST(LanePasses, JobExceptionsReachTheCaller) {
   // The pool keeps working after a failed loop.
   std::atomic<int> chunks{0};
   pass([&](std::int64_t) { ++chunks; });
-  EXPECT_EQ(chunks.load(), 64 / static_cast<int>(vorl::iter::chunk_width_v<double>));
+  EXPECT_EQ(chunks.load(), 16);
 }
 
 TEST(Pool, StretchesCoverTheRangeOnce) {

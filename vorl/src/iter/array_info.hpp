@@ -13,12 +13,11 @@
 
 namespace vorl::iter {
 
-// Chunk width: how many lanes make one 64-byte row, a cache line (16 float32,
-// 8 float64 and complex64, 4 complex128).  A walk across a strided axis then
-// uses whole lines instead of fetching each line twice, half at a time
-// (measured: a third off a column pass of a large C-order array).  Wider
-// chunks lose again: their scratch no longer fits the core's cache.
-template <class T> inline constexpr std::size_t chunk_width_v = 64 / sizeof(T);
+// Chunk width: how many lanes make one 32-byte row (8 float32, 4 float64 and
+// complex64, 2 complex128).  Strided passes move blocks of several chunks
+// (utils/multilevel.hpp), whose rows span whole cache lines; wider chunks
+// measured slower there (2-d, one thread: a third slower at 64 bytes).
+template <class T> inline constexpr std::size_t chunk_width_v = 32 / sizeof(T);
 
 // Geometry of one lane set.
 struct ArrayInfo {

@@ -31,7 +31,7 @@ template <class T> void copy_lane(StridedSlice<const T> src, StridedSlice<T> dst
 }
 
 // Position by position, N lanes at a time: when the source lanes are
-// neighbours each position reads one whole 64-byte row.
+// neighbours each position reads one whole 32-byte row.
 template <class T, std::size_t N>
 void copy_chunk(const chunk_strided_slice::ChunkStridedSlice<const T, N>& src,
                 const chunk_strided_slice::ChunkStridedSlice<T, N>& dst) {

@@ -1,7 +1,7 @@
 #pragma once
 // A lane chunk: N lanes with consecutive lane numbers, handed to one job
-// call.  N = 64 bytes / element size, so that where the lanes are neighbours
-// in memory one position of all N lanes is a single 64-byte row.
+// call.  N = 32 bytes / element size, so that where the lanes are neighbours
+// in memory one position of all N lanes is a single 32-byte row.
 //
 // Generic over E = `const T` (lanes of an input) or `T` (writable lanes).
 #include <algorithm>
