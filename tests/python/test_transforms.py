@@ -136,6 +136,39 @@ def test_memory_layouts_give_identical_bits(name, layout):
         np.testing.assert_array_equal(fn(W.Daubechies3, x, level=2, out=out), want)
 
 
+def strided_copy(a):
+    """The same values with every element two apart."""
+    b = np.zeros(a.shape[:-1] + (2 * a.shape[-1],), a.dtype)[..., ::2]
+    b[...] = a
+    return b
+
+
+# Lanes long enough that the pool splits their copies and kernels; a
+# contiguous lane is read and written in place, a strided one through scratch.
+LONG = 300_001
+LONG_LANE_CALLS = {  # name: (input made from a signal x, call)
+    "lwt": (None, lambda v, out: vorl.lwt(W.Daubechies4, v, out=out)),
+    "ilwt": (None, lambda v, out: vorl.ilwt(W.Daubechies4, v, out=out)),
+    "dwt": (None, lambda v, out: vorl.dwt(W.Daubechies4, v, out=out)),
+    "idwt": (lambda x: vorl.dwt(W.Daubechies4, x),
+             lambda v, out: vorl.idwt(W.Daubechies4, v, (LONG,) if out is None else out)),
+    "idwt_adj": (None, lambda v, out: vorl.idwt_adj(W.Daubechies4, v, out=out)),
+    "dwt_per": (None, lambda v, out: vorl.dwt_per(W.Daubechies4, v, out=out)),
+    "idwt_per": (None, lambda v, out: vorl.idwt_per(W.Daubechies4, v, out=out)),
+}
+
+
+@pytest.mark.parametrize("name", LONG_LANE_CALLS)
+def test_long_contiguous_lanes_match_strided_ones(name):
+    make, call = LONG_LANE_CALLS[name]
+    for dtype in (np.float64, np.complex64):
+        x = rand((LONG,), dtype)
+        v = make(x) if make else x
+        want = call(v, None)
+        got = call(strided_copy(v), strided_copy(np.zeros_like(want)))
+        np.testing.assert_array_equal(got, want)
+
+
 def test_broadcast_input_equals_its_copy():
     row = rand((1, 40), np.float64)
     x = np.broadcast_to(row, (9, 40))

@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 
+#include "iter/bulk.hpp"
 #include "iter/chunk_strided_slice/chunk.hpp"
 #include "iter/prefetch.hpp"
 #include "iter/scratch.hpp"
@@ -188,7 +189,7 @@ void check_equal_lengths(const std::array<B, N>& bufs, std::uint64_t len, const 
 template <class T>
 void read_run(StridedSlice<const T> src, std::uint64_t from, std::uint64_t count, T* out) {
   if (src.stride == 1) {
-    std::copy_n(src.ptr + from, count, out);
+    iter::bulk_copy(src.ptr + from, count, out);
     return;
   }
   for (std::uint64_t j = 0; j < count; ++j) {
@@ -199,7 +200,7 @@ void read_run(StridedSlice<const T> src, std::uint64_t from, std::uint64_t count
 template <class T>
 void write_run(StridedSlice<T> dst, std::uint64_t from, std::uint64_t count, const T* in) {
   if (dst.stride == 1) {
-    std::copy_n(in, count, dst.ptr + from);
+    iter::bulk_copy(in, count, dst.ptr + from);
     return;
   }
   for (std::uint64_t j = 0; j < count; ++j) {
@@ -209,7 +210,7 @@ void write_run(StridedSlice<T> dst, std::uint64_t from, std::uint64_t count, con
 }
 template <class T> void zero_run(StridedSlice<T> dst, std::uint64_t from, std::uint64_t count) {
   if (dst.stride == 1) {
-    std::fill_n(dst.ptr + from, count, T{});
+    iter::bulk_fill(dst.ptr + from, count, T{});
     return;
   }
   for (std::uint64_t j = 0; j < count; ++j) dst[from + j] = T{};
@@ -221,10 +222,12 @@ template <class T>
 void deinterleave(StridedSlice<const T> src, T* evens, std::uint64_t ne, T* odds, std::uint64_t no) {
   if (src.stride == 1) {
     const T* p = src.ptr;
-    for (std::uint64_t i = 0; i < no; ++i) {
-      evens[i] = p[2 * i];
-      odds[i] = p[2 * i + 1];
-    }
+    iter::in_bulk_pieces(no, [&](std::uint64_t b, std::uint64_t count) {
+      for (std::uint64_t i = b; i < b + count; ++i) {
+        evens[i] = p[2 * i];
+        odds[i] = p[2 * i + 1];
+      }
+    });
   } else {
     for (std::uint64_t i = 0; i < no; ++i) {
       iter::prefetch_row_ahead(&src[2 * i], 2 * src.stride);
@@ -240,10 +243,12 @@ template <class T>
 void interleave(StridedSlice<T> dst, const T* evens, std::uint64_t ne, const T* odds, std::uint64_t no) {
   if (dst.stride == 1) {
     T* p = dst.ptr;
-    for (std::uint64_t i = 0; i < no; ++i) {
-      p[2 * i] = evens[i];
-      p[2 * i + 1] = odds[i];
-    }
+    iter::in_bulk_pieces(no, [&](std::uint64_t b, std::uint64_t count) {
+      for (std::uint64_t i = b; i < b + count; ++i) {
+        p[2 * i] = evens[i];
+        p[2 * i + 1] = odds[i];
+      }
+    });
   } else {
     for (std::uint64_t i = 0; i < no; ++i) {
       iter::prefetch_row_ahead(&dst[2 * i], 2 * dst.stride);
@@ -442,6 +447,89 @@ struct CopyPad {
   }
 };
 
+// --- Contiguous lanes -------------------------------------------------------------
+
+// Where a lane is contiguous the operation reads it, or writes it, in place
+// instead of through a scratch copy: the same operation on the same values
+// (the same bits), one pass over memory less, and scratch pages that are
+// never touched (a long lane's scratch is as large as the lane).  First-pass
+// lanes lie in distinct arrays (the call's input and output never overlap).
+// Each form returns false where it does not apply; a pair without a form is
+// always moved through scratch.
+template <class Gather, class Scatter> struct DirectLane {};
+
+template <> struct DirectLane<CopyHead, Stack> {
+  // The analysis reads the input lane and writes the output lane's halves.
+  template <class Op, class S, class T>
+  static bool pair(const Op& op, S& s, StridedSlice<const T> in, StridedSlice<T> out)
+    requires requires(std::span<const T> x, std::span<T> a) { op.run(x, a, a); }
+  {
+    if (in.stride != 1 || out.stride != 1) return false;
+    const std::uint64_t n = signal_part(s).size(), nf = first_part(s).size(), ns = second_part(s).size();
+    const std::uint64_t m = out.len;
+    const auto here = std::source_location::current();
+    if (n > in.len) iter::detail::slice_too_long(n, in.len, here);
+    if (nf + ns > m) invalid_stack_lengths(nf, ns, m, here);
+    op.run(std::span<const T>(in.ptr, n), std::span<T>(out.ptr, nf), std::span<T>(out.ptr + (m - ns), ns));
+    detail::zero_run(out, nf, m - nf - ns);
+    return true;
+  }
+  // The analysis reads the lane itself; its halves go back through scratch.
+  template <class Op, class S, class T>
+  static bool in_place(const Op& op, S& s, StridedSlice<T> lane)
+    requires requires(std::span<const T> x, std::span<T> a) { op.run(x, a, a); }
+  {
+    if (lane.stride != 1) return false;
+    const std::uint64_t n = signal_part(s).size();
+    if (n > lane.len) iter::detail::slice_too_long(n, lane.len, std::source_location::current());
+    op.run(std::span<const T>(lane.ptr, n), first_part(s).span(), second_part(s).span());
+    Stack::lane(lane, s);
+    return true;
+  }
+};
+
+template <> struct DirectLane<Unstack, CopyPad> {
+  // The synthesis reads the lane's halves itself.
+  template <class Op, class S, class T>
+  static bool in_place(const Op& op, S& s, StridedSlice<T> lane)
+    requires requires(std::span<const T> a, std::span<T> x) { op.run(a, a, x); }
+  {
+    if (lane.stride != 1) return false;
+    const std::uint64_t nf = first_part(s).size(), ns = second_part(s).size(), len = lane.len;
+    if (nf + ns > len) invalid_stack_lengths(nf, ns, len, std::source_location::current());
+    op.run(std::span<const T>(lane.ptr, nf), std::span<const T>(lane.ptr + (len - ns), ns),
+           signal_part(s).span());
+    CopyPad::lane(lane, s);
+    return true;
+  }
+};
+
+template <> struct DirectLane<Deinterleave, Stack> {
+  // The input lane is split straight into the output lane's halves, where
+  // the lifting steps then run.
+  template <class Op, class S, class T>
+  static bool pair(const Op& op, S& s, StridedSlice<const T> in, StridedSlice<T> out)
+    requires requires(std::span<T> h) { op.run(h, h); }
+  {
+    if (out.stride != 1) return false;
+    const std::uint64_t ne = first_part(s).size(), no = second_part(s).size(), n = in.len, m = out.len;
+    const auto here = std::source_location::current();
+    if (no != n / 2)
+      equality_failed(n / 2, no, "incorrect odd length, " + std::to_string(no) + ", for slice deinterleave",
+                      here);
+    if (ne != n / 2 + n % 2)
+      equality_failed(n / 2 + n % 2, ne,
+                      "incorrect even length, " + std::to_string(ne) + ", for slice deinterleave", here);
+    if (ne + no > m) invalid_stack_lengths(ne, no, m, here);
+    T* evens = out.ptr;
+    T* odds = out.ptr + (m - no);
+    detail::deinterleave(in, evens, ne, odds, no);
+    op.run(std::span<T>(evens, ne), std::span<T>(odds, no));
+    detail::zero_run(out, ne, m - ne - no);
+    return true;
+  }
+};
+
 // --- Jobs -----------------------------------------------------------------------
 
 // One lane job in its four call forms: an in-place lane, an (input lane,
@@ -453,12 +541,16 @@ struct CopyPad {
 template <class Gather, class Scatter> struct Movement {
   template <class Op, class S, class T>
   void operator()(const Op& op, S& s, StridedSlice<T> lane) const {
+    if constexpr (requires { DirectLane<Gather, Scatter>::in_place(op, s, lane); })
+      if (DirectLane<Gather, Scatter>::in_place(op, s, lane)) return;
     Gather::lane(lane.as_const(), s);
     op(s);
     Scatter::lane(lane, s);
   }
   template <class Op, class S, class T>
   void operator()(const Op& op, S& s, StridedSlice<const T> in, StridedSlice<T> out) const {
+    if constexpr (requires { DirectLane<Gather, Scatter>::pair(op, s, in, out); })
+      if (DirectLane<Gather, Scatter>::pair(op, s, in, out)) return;
     Gather::lane(in, s);
     op(s);
     Scatter::lane(out, s);

@@ -27,10 +27,12 @@ template <class F> struct LiftingStep {
   F f;
   const BC* bc;
 
-  template <class S> void operator()(S& s) const { f(first_part(s).span(), second_part(s).span(), *bc); }
+  template <class S> void operator()(S& s) const { run(first_part(s).span(), second_part(s).span()); }
   template <class S> void operator()(S& s, std::size_t k) const {
-    f(first_part(s)[k].span(), second_part(s)[k].span(), *bc);
+    run(first_part(s)[k].span(), second_part(s)[k].span());
   }
+  // On halves anywhere in memory (a contiguous lane's own halves).
+  template <class T> void run(std::span<T> evens, std::span<T> odds) const { f(evens, odds, *bc); }
 };
 
 // Discrete analysis: f(signal, first, second[, bc]), signal read only.  The
@@ -43,14 +45,17 @@ template <class F> struct AnalysisStep {
   template <class S> void operator()(S& s, std::size_t k) const {
     apply(signal_part(s)[k], first_part(s)[k], second_part(s)[k]);
   }
+  // On spans anywhere in memory (a contiguous lane read or written in place).
+  template <class T> void run(std::span<const T> x, std::span<T> a, std::span<T> d) const {
+    if constexpr (std::is_invocable_v<F, std::span<const T>, std::span<T>, std::span<T>, const BC&>)
+      f(x, a, d, *bc);
+    else
+      f(x, a, d);
+  }
 
  private:
   template <class B> void apply(B& x, B& a, B& d) const {
-    if constexpr (std::is_invocable_v<F, decltype(detail::const_view(x)), decltype(detail::view(a)),
-                                      decltype(detail::view(d)), const BC&>)
-      f(detail::const_view(x), detail::view(a), detail::view(d), *bc);
-    else
-      f(detail::const_view(x), detail::view(a), detail::view(d));
+    run(detail::const_view(x), detail::view(a), detail::view(d));
   }
 };
 
@@ -63,14 +68,17 @@ template <class F> struct SynthesisStep {
   template <class S> void operator()(S& s, std::size_t k) const {
     apply(first_part(s)[k], second_part(s)[k], signal_part(s)[k]);
   }
+  // On spans anywhere in memory (a contiguous lane read in place).
+  template <class T> void run(std::span<const T> a, std::span<const T> d, std::span<T> x) const {
+    if constexpr (std::is_invocable_v<F, std::span<const T>, std::span<const T>, std::span<T>, const BC&>)
+      f(a, d, x, *bc);
+    else
+      f(a, d, x);
+  }
 
  private:
   template <class B> void apply(B& a, B& d, B& x) const {
-    if constexpr (std::is_invocable_v<F, decltype(detail::const_view(a)), decltype(detail::const_view(d)),
-                                      decltype(detail::view(x)), const BC&>)
-      f(detail::const_view(a), detail::const_view(d), detail::view(x), *bc);
-    else
-      f(detail::const_view(a), detail::const_view(d), detail::view(x));
+    run(detail::const_view(a), detail::const_view(d), detail::view(x));
   }
 };
 
