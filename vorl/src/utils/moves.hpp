@@ -216,6 +216,16 @@ template <class T> void zero_run(StridedSlice<T> dst, std::uint64_t from, std::u
   for (std::uint64_t j = 0; j < count; ++j) dst[from + j] = T{};
 }
 
+// A lane of n samples splits into n / 2 + n % 2 evens and n / 2 odds.
+inline void check_deinterleave_lengths(std::uint64_t n, std::uint64_t ne, std::uint64_t no,
+                                       std::source_location where) {
+  if (no != n / 2)
+    equality_failed(n / 2, no, "incorrect odd length, " + std::to_string(no) + ", for slice deinterleave", where);
+  if (ne != n / 2 + n % 2)
+    equality_failed(n / 2 + n % 2, ne, "incorrect even length, " + std::to_string(ne) + ", for slice deinterleave",
+                    where);
+}
+
 // evens[i] = lane[2i], odds[i] = lane[2i+1]; an odd lane's last sample is
 // the last even.  ne + no is the lane length.
 template <class T>
@@ -288,16 +298,7 @@ struct Deinterleave {
   template <class T, class S> static void lane(StridedSlice<const T> src, S& s) {
     auto& evens = first_part(s);
     auto& odds = second_part(s);
-    const std::uint64_t n = src.len;
-    const auto here = std::source_location::current();
-    if (odds.size() != n / 2)
-      equality_failed(n / 2, odds.size(),
-                      "incorrect odd length, " + std::to_string(odds.size()) + ", for slice deinterleave",
-                      here);
-    if (evens.size() != n / 2 + n % 2)
-      equality_failed(n / 2 + n % 2, evens.size(),
-                      "incorrect even length, " + std::to_string(evens.size()) + ", for slice deinterleave",
-                      here);
+    detail::check_deinterleave_lengths(src.len, evens.size(), odds.size(), std::source_location::current());
     detail::deinterleave(src, evens.data(), evens.size(), odds.data(), odds.size());
   }
   template <class T, std::size_t N, class S>
@@ -512,14 +513,9 @@ template <> struct DirectLane<Deinterleave, Stack> {
     requires requires(std::span<T> h) { op.run(h, h); }
   {
     if (out.stride != 1) return false;
-    const std::uint64_t ne = first_part(s).size(), no = second_part(s).size(), n = in.len, m = out.len;
+    const std::uint64_t ne = first_part(s).size(), no = second_part(s).size(), m = out.len;
     const auto here = std::source_location::current();
-    if (no != n / 2)
-      equality_failed(n / 2, no, "incorrect odd length, " + std::to_string(no) + ", for slice deinterleave",
-                      here);
-    if (ne != n / 2 + n % 2)
-      equality_failed(n / 2 + n % 2, ne,
-                      "incorrect even length, " + std::to_string(ne) + ", for slice deinterleave", here);
+    detail::check_deinterleave_lengths(in.len, ne, no, here);
     if (ne + no > m) invalid_stack_lengths(ne, no, m, here);
     T* evens = out.ptr;
     T* odds = out.ptr + (m - no);
