@@ -75,21 +75,13 @@ template <class T, std::size_t N = it::chunk_width_v<T>> struct ChunkArray {
   }
 };
 
-// The in-place chunk job against the lane job on each lane, and the pair
-// chunk job against the pair lane job, for every pair of geometries.  N is
-// the number of lanes moved together: a chunk, or a block of a strided pass.
+// The pair chunk job against the pair lane job, for every pair of
+// geometries (contiguous lanes are read or written in place, the others
+// through scratch).  N is the number of lanes moved together: a chunk, or a
+// block of a strided pass.
 template <class T, std::size_t N = it::chunk_width_v<T>, class Job, class Op, class LaneInit, class ChunkInit>
-void expect_chunks_match_lanes(const Job& job, const Op& op, LaneInit lane_init, ChunkInit chunk_init,
-                               std::uint64_t in_len, std::uint64_t out_len, bool pairs, const std::string& what) {
-  for (const auto& g : GEOMETRIES) {
-    ChunkArray<T, N> a(g, out_len, 1), b(g, out_len, 1);
-    auto cs = chunk_init();
-    job(op, cs, a.chunk);
-    auto ls = lane_init();
-    for (std::size_t k = 0; k < N; ++k) job(op, ls, b.chunk.lane(k));
-    EXPECT_EQ(a.storage, b.storage) << what << " in place, " << g.name;
-  }
-  if (!pairs) return;
+void expect_chunk_pairs_match_lanes(const Job& job, const Op& op, LaneInit lane_init, ChunkInit chunk_init,
+                                    std::uint64_t in_len, std::uint64_t out_len, const std::string& what) {
   auto inputs = GEOMETRIES;
   inputs.push_back(BROADCAST);
   for (const auto& gi : inputs) {
@@ -103,6 +95,22 @@ void expect_chunks_match_lanes(const Job& job, const Op& op, LaneInit lane_init,
       EXPECT_EQ(a.storage, b.storage) << what << " pair, " << gi.name << " -> " << go.name;
     }
   }
+}
+
+// The in-place chunk job against the lane job on each lane, and with
+// `pairs` the pair forms too.
+template <class T, std::size_t N = it::chunk_width_v<T>, class Job, class Op, class LaneInit, class ChunkInit>
+void expect_chunks_match_lanes(const Job& job, const Op& op, LaneInit lane_init, ChunkInit chunk_init,
+                               std::uint64_t in_len, std::uint64_t out_len, bool pairs, const std::string& what) {
+  for (const auto& g : GEOMETRIES) {
+    ChunkArray<T, N> a(g, out_len, 1), b(g, out_len, 1);
+    auto cs = chunk_init();
+    job(op, cs, a.chunk);
+    auto ls = lane_init();
+    for (std::size_t k = 0; k < N; ++k) job(op, ls, b.chunk.lane(k));
+    EXPECT_EQ(a.storage, b.storage) << what << " in place, " << g.name;
+  }
+  if (pairs) expect_chunk_pairs_match_lanes<T, N>(job, op, lane_init, chunk_init, in_len, out_len, what);
 }
 
 template <class T> class LaneJobs : public ::testing::Test {};
@@ -147,6 +155,11 @@ TYPED_TEST(LaneJobs, ChunksMatchLanesInEveryLayout) {
                                                          block, n, len, true, "discrete forward block");
       expect_chunks_match_lanes<T, ut::block_width_v<T>>(vorl::dwt::driver::dwt_inverse_chunk_job, synthesis, lane,
                                                          block, n, std::max(len, n), false, "discrete inverse block");
+      // The last pass of a synthesis reads the packed lanes and writes the signal's.
+      expect_chunk_pairs_match_lanes<T>(vorl::dwt::driver::dwt_inverse_chunk_job, synthesis, lane, chunk, len, n,
+                                        "discrete inverse pair n " + std::to_string(n));
+      expect_chunk_pairs_match_lanes<T, ut::block_width_v<T>>(vorl::dwt::driver::dwt_inverse_chunk_job, synthesis,
+                                                              lane, block, len, n, "discrete inverse block pair");
     }
   }
 }

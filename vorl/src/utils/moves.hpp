@@ -490,6 +490,21 @@ template <> struct DirectLane<CopyHead, Stack> {
 };
 
 template <> struct DirectLane<Unstack, CopyPad> {
+  // The synthesis reads the input lane's halves and writes the output lane.
+  template <class Op, class S, class T>
+  static bool pair(const Op& op, S& s, StridedSlice<const T> in, StridedSlice<T> out)
+    requires requires(std::span<const T> a, std::span<T> x) { op.run(a, a, x); }
+  {
+    if (in.stride != 1 || out.stride != 1) return false;
+    const std::uint64_t nf = first_part(s).size(), ns = second_part(s).size(), n = signal_part(s).size();
+    const auto here = std::source_location::current();
+    if (nf + ns > in.len) invalid_stack_lengths(nf, ns, in.len, here);
+    if (n > out.len) iter::detail::slice_too_long(n, out.len, here);
+    op.run(std::span<const T>(in.ptr, nf), std::span<const T>(in.ptr + (in.len - ns), ns),
+           std::span<T>(out.ptr, n));
+    detail::zero_run(out, n, out.len - n);
+    return true;
+  }
   // The synthesis reads the lane's halves itself.
   template <class Op, class S, class T>
   static bool in_place(const Op& op, S& s, StridedSlice<T> lane)

@@ -239,4 +239,33 @@ void run_synthesis(const LevelPlan& plan, const Job& job, const Op& op, const Nd
     for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(p, job, op, work, where);
 }
 
+// Synthesis from `work` (rewritten in place, coarsest level first) into
+// `output`, of the signal shape.  The last pass reads its lanes from `work`
+// and writes them to `output` where it covers the output whole, so the
+// rebuilt signal is not copied again; it does not where an axis left
+// untransformed at the finest level has a packed extent beyond its signal
+// extent (tiny extents of width-2 filters).
+template <class Scratch, class T, class Job, class Op>
+void run_synthesis_into(const LevelPlan& plan, const Job& job, const Op& op, const NdView<T>& work,
+                        const NdView<T>& output, std::source_location where) {
+  const auto& signal = plan.signal_shape();
+  if (plan.levels() == 0) {
+    iter::parallel::copy_over(work.as_const(), output, signal);
+    return;
+  }
+  for (std::uint64_t l = plan.levels(); l-- > 1;)
+    for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(p, job, op, work, where);
+  const std::vector<Pass> finest = plan.synthesis_passes(0);
+  for (std::size_t k = 0; k + 1 < finest.size(); ++k) detail::pass<Scratch>(finest[k], job, op, work, where);
+  const Pass& last = finest.back();
+  std::vector<std::uint64_t> out_block = last.block;
+  out_block[last.axis] = last.n;
+  if (out_block == signal) {
+    detail::pair_pass<Scratch>(last, job, op, work.as_const(), last.block, output, out_block, where);
+    return;
+  }
+  detail::pass<Scratch>(last, job, op, work, where);
+  iter::parallel::copy_over(work.as_const(), output, signal);
+}
+
 }  // namespace vorl::utils

@@ -55,8 +55,7 @@ void general_nd_inverse_multilevel(const Op& op, const NdView<T>& workspace, con
                                    std::source_location where = std::source_location::current()) {
   const utils::LevelPlan plan(utils::LevelRule::packed(spec.width), spec.axes, detail::to_vector(out_shape),
                               detail::to_vector(work_shape), spec.level, where);
-  utils::run_synthesis<utils::DiscreteScratch<T>>(plan, InverseJob{}, op, workspace, where);
-  iter::parallel::copy_over(workspace, output, plan.signal_shape());
+  utils::run_synthesis_into<utils::DiscreteScratch<T>>(plan, InverseJob{}, op, workspace, output, where);
 }
 
 // dwt_per (op applies `forward_per`) and idwt_per_adj (`adjoint_inverse_per`).
