@@ -36,7 +36,7 @@ template <std::size_t W> Taps<W> random_taps(std::uint64_t seed) {
 
 // Extended value of a lane at position i under bc.
 double ext(B bc, const std::vector<double>& x, std::int64_t i) {
-  const dwt::detail::Extended<double, 1> lane{x.data(), x.size()};
+  const dwt::detail::Extended<dwt::detail::LaneOf<const double, 1>> lane{{x.data()}, x.size()};
   double v = 0;
   if (i >= 0 && i < static_cast<std::int64_t>(x.size())) return x[i];
   EXPECT_TRUE(lane.value(bc, i, 0, v));
@@ -321,8 +321,9 @@ TEST(DwtPeriodic, WorkedSums) {
 
 TEST(DwtPeriodic, DegenerateLanes) {
   const auto lo = random_taps<22>(48), hi = random_taps<22>(49);
-  dwt::dwt_per_forward<double, 22>(lo, hi, {}, {}, {}, here);
-  dwt::dwt_per_inverse<double, 22>(lo, hi, {}, {}, {}, here);
+  const std::span<const double> none;
+  dwt::dwt_per_forward<double, 22>(lo, hi, none, {}, {}, here);
+  dwt::dwt_per_inverse<double, 22>(lo, hi, none, none, {}, here);
   const std::vector<double> one = {-0.0};
   std::vector<double> s(1, 5.0), x(1, 5.0);
   dwt::dwt_per_forward<double, 22>(lo, hi, one, s, {}, here);

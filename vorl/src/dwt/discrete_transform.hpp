@@ -28,44 +28,45 @@ template <class Wavelet> struct DiscreteTransform {
 
   // len(s) = len(d) = floor((len(x) + W - c) / 2) for the four non-periodic
   // operations; ceil(len(x)/2) and floor(len(x)/2) for the periodic ones.
-  template <class T>
-  static void forward(std::span<const T> x, std::span<T> s, std::span<T> d,
+  template <class T, class F = LaneForm>
+  static void forward(typename F::template view<const T> x, typename F::template view<T> s, typename F::template view<T> d,
                       const boundarys::BoundaryCondition& bc) {
     dwt_forward<T, width>(analysis_lowpass, analysis_highpass, x, s, d, bc,
                           std::source_location::current());
   }
-  template <class T>
-  static void inverse(std::span<const T> s, std::span<const T> d, std::span<T> x) {
+  template <class T, class F = LaneForm>
+  static void inverse(typename F::template view<const T> s, typename F::template view<const T> d, typename F::template view<T> x) {
     dwt_inverse<T, width>(synthesis_lowpass, synthesis_highpass, s, d, x,
                           std::source_location::current());
   }
-  template <class T>
-  static void adjoint_forward(std::span<const T> s, std::span<const T> d, std::span<T> x,
+  template <class T, class F = LaneForm>
+  static void adjoint_forward(typename F::template view<const T> s, typename F::template view<const T> d, typename F::template view<T> x,
                               const boundarys::BoundaryCondition& bc) {
     dwt_adjoint_forward<T, width>(analysis_lowpass, analysis_highpass, s, d, x, bc,
                                   std::source_location::current());
   }
-  template <class T>
-  static void adjoint_inverse(std::span<const T> x, std::span<T> s, std::span<T> d) {
+  template <class T, class F = LaneForm>
+  static void adjoint_inverse(typename F::template view<const T> x, typename F::template view<T> s, typename F::template view<T> d) {
     dwt_forward<T, width>(reversed_synthesis_lowpass, reversed_synthesis_highpass, x, s, d,
                           ZeroExtension{}, std::source_location::current());
   }
-  template <class T> static void forward_per(std::span<const T> x, std::span<T> s, std::span<T> d) {
+  template <class T, class F = LaneForm>
+  static void forward_per(typename F::template view<const T> x, typename F::template view<T> s, typename F::template view<T> d) {
     dwt_per_forward<T, width>(analysis_lowpass, analysis_highpass, x, s, d,
                               std::source_location::current());
   }
-  template <class T>
-  static void inverse_per(std::span<const T> s, std::span<const T> d, std::span<T> x) {
+  template <class T, class F = LaneForm>
+  static void inverse_per(typename F::template view<const T> s, typename F::template view<const T> d, typename F::template view<T> x) {
     dwt_per_inverse<T, width>(synthesis_lowpass, synthesis_highpass, s, d, x,
                               std::source_location::current());
   }
-  template <class T>
-  static void adjoint_forward_per(std::span<const T> s, std::span<const T> d, std::span<T> x) {
+  template <class T, class F = LaneForm>
+  static void adjoint_forward_per(typename F::template view<const T> s, typename F::template view<const T> d, typename F::template view<T> x) {
     dwt_per_inverse<T, width>(reversed_analysis_lowpass, reversed_analysis_highpass, s, d, x,
                               std::source_location::current());
   }
-  template <class T>
-  static void adjoint_inverse_per(std::span<const T> x, std::span<T> s, std::span<T> d) {
+  template <class T, class F = LaneForm>
+  static void adjoint_inverse_per(typename F::template view<const T> x, typename F::template view<T> s, typename F::template view<T> d) {
     dwt_per_forward<T, width>(reversed_synthesis_lowpass, reversed_synthesis_highpass, x, s, d,
                               std::source_location::current());
   }

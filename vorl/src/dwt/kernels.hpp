@@ -17,6 +17,24 @@
 
 namespace vorl::dwt {
 
+// `lanes` adjacent lanes of `len` positions: position i of lane k is
+// data[i * step + k].  The strip forms of the kernels below run one level on
+// every lane of a strip at once, with the same results as the lane forms.
+template <class T> struct Strip {
+  T* data;
+  std::size_t len;
+  std::ptrdiff_t step;
+  std::size_t lanes;
+};
+
+// The forms of a signal the operations take: a lane or a strip.
+struct LaneForm {
+  template <class T> using view = std::span<T>;
+};
+struct StripForm {
+  template <class T> using view = Strip<T>;
+};
+
 // Stands in for the boundary condition where every position outside the
 // lane counts as zero (the transpose of dwt_inverse).
 struct ZeroExtension {};
@@ -56,5 +74,27 @@ void dwt_per_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x,
 template <class T, std::size_t W>
 void dwt_per_inverse(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> s,
                      std::span<const T> d, std::span<T> x, std::source_location caller);
+
+// The strip forms: every lane of the strips as the lane form above would
+// compute it.  The strips of one call have the same number of lanes.
+template <class T, std::size_t W>
+void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& x, const Strip<T>& s,
+                       const Strip<T>& d, const boundarys::BoundaryCondition& bc, std::source_location caller);
+template <class T, std::size_t W>
+void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& x, const Strip<T>& s,
+                       const Strip<T>& d, const ZeroExtension& zero, std::source_location caller);
+template <class T, std::size_t W>
+void dwt_inverse(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& s, const Strip<const T>& d,
+                       const Strip<T>& x, std::source_location caller);
+template <class T, std::size_t W>
+void dwt_adjoint_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& s,
+                               const Strip<const T>& d, const Strip<T>& x, const boundarys::BoundaryCondition& bc,
+                               std::source_location caller);
+template <class T, std::size_t W>
+void dwt_per_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& x, const Strip<T>& s,
+                           const Strip<T>& d, std::source_location caller);
+template <class T, std::size_t W>
+void dwt_per_inverse(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& s,
+                           const Strip<const T>& d, const Strip<T>& x, std::source_location caller);
 
 }  // namespace vorl::dwt

@@ -6,27 +6,27 @@
 
 namespace vorl::dwt::detail {
 
-template <class T> constexpr DwtOps<T> make_dwt_ops() {
-  DwtOps<T> ops{};
+template <class T, class F = LaneForm> constexpr DwtOps<T, F> make_dwt_ops() {
+  DwtOps<T, F> ops{};
   for_each_wavelet([&]<class Wavelet>(std::size_t w) {
     using D = DiscreteTransform<Wavelet>;
     static_assert(D::analysis_lowpass.size() == D::analysis_highpass.size());
-    ops.adjoint_forward[w] = &D::template adjoint_forward<T>;
-    ops.adjoint_inverse[w] = &D::template adjoint_inverse<T>;
-    ops.forward[w] = &D::template forward<T>;
-    ops.inverse[w] = &D::template inverse<T>;
+    ops.adjoint_forward[w] = &D::template adjoint_forward<T, F>;
+    ops.adjoint_inverse[w] = &D::template adjoint_inverse<T, F>;
+    ops.forward[w] = &D::template forward<T, F>;
+    ops.inverse[w] = &D::template inverse<T, F>;
   });
   return ops;
 }
 
-template <class T> constexpr DwtPerOps<T> make_dwt_per_ops() {
-  DwtPerOps<T> ops{};
+template <class T, class F = LaneForm> constexpr DwtPerOps<T, F> make_dwt_per_ops() {
+  DwtPerOps<T, F> ops{};
   for_each_wavelet([&]<class Wavelet>(std::size_t w) {
     using D = DiscreteTransform<Wavelet>;
-    ops.adjoint_forward_per[w] = &D::template adjoint_forward_per<T>;
-    ops.adjoint_inverse_per[w] = &D::template adjoint_inverse_per<T>;
-    ops.forward_per[w] = &D::template forward_per<T>;
-    ops.inverse_per[w] = &D::template inverse_per<T>;
+    ops.adjoint_forward_per[w] = &D::template adjoint_forward_per<T, F>;
+    ops.adjoint_inverse_per[w] = &D::template adjoint_inverse_per<T, F>;
+    ops.forward_per[w] = &D::template forward_per<T, F>;
+    ops.inverse_per[w] = &D::template inverse_per<T, F>;
   });
   return ops;
 }
@@ -47,4 +47,8 @@ static_assert(widths_agree());
   template <> const vorl::dwt::DwtOps<T> vorl::dwt::OpTables<T>::dwt =                       \
       vorl::dwt::detail::make_dwt_ops<T>();                                                  \
   template <> const vorl::dwt::DwtPerOps<T> vorl::dwt::OpTables<T>::dwt_per =                \
-      vorl::dwt::detail::make_dwt_per_ops<T>();
+      vorl::dwt::detail::make_dwt_per_ops<T>();                                              \
+  template <> const vorl::dwt::DwtOps<T, vorl::dwt::StripForm> vorl::dwt::OpTables<T>::dwt_strip =  \
+      vorl::dwt::detail::make_dwt_ops<T, vorl::dwt::StripForm>();                                \
+  template <> const vorl::dwt::DwtPerOps<T, vorl::dwt::StripForm> vorl::dwt::OpTables<T>::dwt_per_strip = \
+      vorl::dwt::detail::make_dwt_per_ops<T, vorl::dwt::StripForm>();

@@ -15,36 +15,29 @@
 #include "panic.hpp"
 
 namespace vorl::dwt {
+namespace detail {
 
-template <class T, std::size_t W>
-void dwt_adjoint_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> s,
-                         std::span<const T> d, std::span<T> x,
-                         const boundarys::BoundaryCondition& bc, std::source_location caller) {
-  using namespace detail;
-  check_nonperiodic(s.size(), d.size(), x.size(), W, caller);
-  using R = Real<T>;
-  constexpr int C = channels<T>;
+template <std::size_t W, class In, class Out>
+void adjoint_analysis(const Taps<W>& lo, const Taps<W>& hi, In s, In d, std::size_t count, Out x, std::size_t n,
+                      const boundarys::BoundaryCondition& bc) {
+  using R = std::remove_const_t<std::remove_reference_t<decltype(x(0, 0))>>;
   constexpr std::int64_t width = W, c = phase(W), half = W / 2, head = half - c;
-  const std::size_t n = x.size();
   const auto sn = static_cast<std::int64_t>(n);
-  const auto count = static_cast<std::int64_t>(s.size());
-  const R* sr = components(s);
-  const R* dr = components(d);
-  R* xr = components(x);
-  std::memset(static_cast<void*>(xr), 0, n * sizeof(T));
+  const auto scount = static_cast<std::int64_t>(count);
+  zero_positions(x, 0, sn);
   if (n == 0) return;  // no position has a part
   const auto taps = stored_order<R>(lo, hi);
 
   const auto scatter = [&](std::int64_t k) {
     for (std::int64_t m = width - 1; m >= 0; --m) {
       const auto parts = boundarys::get_parts<R>(bc, n, 2 * k + c - m);
-      for (int ch = 0; ch < C; ++ch) {
-        const R v = taps.lo[m] * sr[C * k + ch] + taps.hi[m] * dr[C * k + ch];
+      for (std::size_t ch = 0; ch < x.width(); ++ch) {
+        const R v = taps.lo[m] * s(k, ch) + taps.hi[m] * d(k, ch);
         for (const auto& part : parts) {
           if (part.index >= n) [[unlikely]]
             panic("index out of bounds: the len is " + std::to_string(n) +
                   " but the index is " + std::to_string(part.index));
-          R& out = xr[C * part.index + ch];
+          R& out = x(static_cast<std::int64_t>(part.index), ch);
           out = out + (part.weight ? v * *part.weight : v);
         }
       }
@@ -59,13 +52,13 @@ void dwt_adjoint_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T
     const auto gather = [&](std::int64_t j) {
       const std::int64_t k0 = std::max(head, floor_half(j - c + 1));
       const std::int64_t k1 = std::min(tail - 1, floor_half(j - c + width - 1));
-      for (int ch = 0; ch < C; ++ch) {
-        R acc = xr[C * j + ch];
+      for (std::size_t ch = 0; ch < x.width(); ++ch) {
+        R acc = x(j, ch);
         for (std::int64_t k = k0; k <= k1; ++k) {
           const std::int64_t m = 2 * k + c - j;
-          acc = acc + (taps.lo[m] * sr[C * k + ch] + taps.hi[m] * dr[C * k + ch]);
+          acc = acc + (taps.lo[m] * s(k, ch) + taps.hi[m] * d(k, ch));
         }
-        xr[C * j + ch] = acc;
+        x(j, ch) = acc;
       }
     };
     // Window w (coefficients w ... w + W/2 - 1) feeds samples 2w - 1 + c and
@@ -81,14 +74,37 @@ void dwt_adjoint_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T
           gathered.hi[2 * q + r] = taps.hi[2 * q + 1 - r];
         }
       for (std::int64_t j = lowest; j < from; ++j) gather(j);
-      engine::synthesis_add<R, C, W>(gathered, sr + C * head, dr + C * head, xr + C * from,
-                                     static_cast<std::size_t>(whole));
+      run_synthesis<true, W>(gathered, s.from(head), d.from(head), x.from(from), static_cast<std::size_t>(whole));
       for (std::int64_t j = to; j <= highest; ++j) gather(j);
     } else {
       for (std::int64_t j = lowest; j <= highest; ++j) gather(j);
     }
   }
-  for (std::int64_t k = std::max(tail, head); k < count; ++k) scatter(k);
+  for (std::int64_t k = std::max(tail, head); k < scount; ++k) scatter(k);
+}
+
+template <std::size_t W, class In, class Out>
+void adjoint_analysis_checked(const Taps<W>& lo, const Taps<W>& hi, const In& s, const In& d, const Out& x,
+                              const boundarys::BoundaryCondition& bc, std::source_location caller) {
+  check_nonperiodic(size_of(s), size_of(d), size_of(x), W, caller);
+  check_strips(caller, s, d, x);
+  adjoint_analysis<W>(lo, hi, layout(s), layout(d), size_of(s), layout(x), size_of(x), bc);
+}
+
+}  // namespace detail
+
+template <class T, std::size_t W>
+void dwt_adjoint_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> s,
+                         std::span<const T> d, std::span<T> x,
+                         const boundarys::BoundaryCondition& bc, std::source_location caller) {
+  detail::adjoint_analysis_checked<W>(lo, hi, s, d, x, bc, caller);
+}
+
+template <class T, std::size_t W>
+void dwt_adjoint_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& s,
+                               const Strip<const T>& d, const Strip<T>& x, const boundarys::BoundaryCondition& bc,
+                               std::source_location caller) {
+  detail::adjoint_analysis_checked<W>(lo, hi, s, d, x, bc, caller);
 }
 
 }  // namespace vorl::dwt

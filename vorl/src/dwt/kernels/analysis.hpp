@@ -6,23 +6,27 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "dwt/kernels.hpp"
 #include "dwt/kernels/common.hpp"
 
 namespace vorl::dwt::detail {
 
-// The lane extended past its ends, evaluated directly.  false: the term is
+// The signal extended past its ends, evaluated directly.  false: the term is
 // skipped (zero extension).
-template <class R, int C> struct Extended {
-  const R* x;
+template <class L> struct Extended {
+  using R = std::remove_const_t<std::remove_reference_t<decltype(std::declval<L>()(0, 0))>>;
+  L x;
   std::size_t n;
 
-  R at(std::uint64_t i, int ch) const { return x[C * i + ch]; }
+  R at(std::uint64_t i, std::size_t ch) const { return x(static_cast<std::int64_t>(i), ch); }
 
-  bool value(const ZeroExtension&, std::int64_t, int, R&) const { return false; }
+  bool value(const ZeroExtension&, std::int64_t, std::size_t, R&) const { return false; }
 
-  bool value(const boundarys::BoundaryCondition& bc, std::int64_t i, int ch, R& out) const {
+  bool value(const boundarys::BoundaryCondition& bc, std::int64_t i, std::size_t ch, R& out) const {
     using BC = boundarys::BoundaryCondition;
     if (bc == BC::Zero) return false;
     if (bc == BC::Smooth) {
@@ -81,51 +85,79 @@ template <class R, int C> struct Extended {
 
 inline constexpr std::size_t EDGE_GROUP = 16;
 
-template <class T, std::size_t W, class Extension>
-void analysis(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
-              std::span<T> d, const Extension& ext, std::source_location caller) {
-  check_nonperiodic(s.size(), d.size(), x.size(), W, caller);
-  using R = Real<T>;
-  constexpr int C = channels<T>;
+// Room for the extended positions of EDGE_GROUP edge outputs: on the stack
+// for a lane, on the heap for a strip, whose rows are as wide as it is.
+template <std::size_t W, class R, int C> struct EdgeWindow {
+  std::array<R, C * (2 * (EDGE_GROUP - 1) + W)> rows;
+  explicit EdgeWindow(LaneOf<const R, C>) {}
+  LaneOf<R, C> view() { return {rows.data()}; }
+};
+template <std::size_t W, class R> struct StripEdgeWindow {
+  std::vector<R> rows;
+  std::size_t channels;
+  explicit StripEdgeWindow(StripOf<const R> x)
+      : rows(x.channels * (2 * (EDGE_GROUP - 1) + W)), channels(x.channels) {}
+  StripOf<R> view() { return {rows.data(), static_cast<std::ptrdiff_t>(channels), channels}; }
+};
+template <std::size_t W, class R, int C> EdgeWindow<W, R, C> edge_window(LaneOf<const R, C> x) {
+  return EdgeWindow<W, R, C>(x);
+}
+template <std::size_t W, class R> StripEdgeWindow<W, R> edge_window(StripOf<const R> x) {
+  return StripEdgeWindow<W, R>(x);
+}
+
+// s, d (count positions each) from x (n positions).
+template <std::size_t W, class In, class Out, class Extension>
+void analysis(const Taps<W>& lo, const Taps<W>& hi, In x, std::size_t n, Out s, Out d, std::size_t count,
+              const Extension& ext) {
+  using R = typename Extended<In>::R;
   constexpr std::size_t c = phase(W), lead = W / 2 - c;
-  const std::size_t n = x.size(), count = s.size();
-  R* sr = components(s);
-  R* dr = components(d);
   if (n == 0) {
-    std::memset(static_cast<void*>(sr), 0, count * sizeof(T));
-    std::memset(static_cast<void*>(dr), 0, count * sizeof(T));
+    zero_positions(s, 0, static_cast<std::int64_t>(count));
+    zero_positions(d, 0, static_cast<std::int64_t>(count));
     return;
   }
   const auto taps = window_order<R>(lo, hi);
-  const Extended<R, C> lane{components(x), n};
+  const Extended<In> lane{x, n};
   // The outputs whose window leaves the lane, EDGE_GROUP at a time: each
   // position of their windows is extended once into `window`, not once per
   // output and tap, and the sums run on the engine.  A position the extension skips holds zero: adding a
   // zero product to a sum that started from +0.0 leaves its bits unchanged.
-  std::array<R, C * (2 * (EDGE_GROUP - 1) + W)> window;
+  auto window = edge_window<W>(x);
+  const auto w = window.view();
   const auto edges = [&](std::size_t k0, std::size_t k1) {
     for (; k0 < k1; k0 += EDGE_GROUP) {
       const std::size_t outputs = std::min(EDGE_GROUP, k1 - k0);
       const auto first = static_cast<std::int64_t>(2 * k0 + c) - static_cast<std::int64_t>(W - 1);
       for (std::size_t p = 0; p < 2 * (outputs - 1) + W; ++p) {
         const std::int64_t i = first + static_cast<std::int64_t>(p);
-        for (int ch = 0; ch < C; ++ch) {
-          R& v = window[C * p + ch];
+        const auto at = static_cast<std::int64_t>(p);
+        for (std::size_t ch = 0; ch < x.width(); ++ch) {
+          R& v = w(at, ch);
           if (i >= 0 && i < static_cast<std::int64_t>(n)) v = lane.at(static_cast<std::uint64_t>(i), ch);
           else if (!lane.value(ext, i, ch, v)) v = 0;
         }
       }
       // The window is a lane of its own now: the engine's sums are the ones
       // the edge outputs take.
-      engine::analysis<R, C, W>(taps, window.data(), sr + C * k0, dr + C * k0, outputs);
+      const auto k = static_cast<std::int64_t>(k0);
+      run_analysis<W>(taps, w.as_const(), s.from(k), d.from(k), outputs);
     }
   };
   // Outputs lead ... inner - 1 read positions 2k + c - W + 1 ... 2k + c, all inside.
   const std::size_t inner = std::max(lead, (n + 1 - c) / 2);
   edges(0, std::min(lead, count));
-  engine::analysis<R, C, W>(taps, lane.x + C * (1 - c), sr + C * lead, dr + C * lead,
-                            inner - lead);
+  const auto l = static_cast<std::int64_t>(lead);
+  run_analysis<W>(taps, x.from(1 - static_cast<std::int64_t>(c)), s.from(l), d.from(l), inner - lead);
   edges(std::max(inner, lead), count);
+}
+
+template <std::size_t W, class In, class Out, class Extension>
+void analysis_checked(const Taps<W>& lo, const Taps<W>& hi, const In& x, const Out& s, const Out& d,
+                      const Extension& ext, std::source_location caller) {
+  check_nonperiodic(size_of(s), size_of(d), size_of(x), W, caller);
+  check_strips(caller, x, s, d);
+  analysis<W>(lo, hi, layout(x), size_of(x), layout(s), layout(d), size_of(s), ext);
 }
 
 }  // namespace vorl::dwt::detail
@@ -136,13 +168,25 @@ template <class T, std::size_t W>
 void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
                  std::span<T> d, const boundarys::BoundaryCondition& bc,
                  std::source_location caller) {
-  detail::analysis<T, W>(lo, hi, x, s, d, bc, caller);
+  detail::analysis_checked<W>(lo, hi, x, s, d, bc, caller);
 }
 
 template <class T, std::size_t W>
 void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, std::span<const T> x, std::span<T> s,
                  std::span<T> d, const ZeroExtension& zero, std::source_location caller) {
-  detail::analysis<T, W>(lo, hi, x, s, d, zero, caller);
+  detail::analysis_checked<W>(lo, hi, x, s, d, zero, caller);
+}
+
+template <class T, std::size_t W>
+void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& x, const Strip<T>& s,
+                       const Strip<T>& d, const boundarys::BoundaryCondition& bc, std::source_location caller) {
+  detail::analysis_checked<W>(lo, hi, x, s, d, bc, caller);
+}
+
+template <class T, std::size_t W>
+void dwt_forward(const Taps<W>& lo, const Taps<W>& hi, const Strip<const T>& x, const Strip<T>& s,
+                       const Strip<T>& d, const ZeroExtension& zero, std::source_location caller) {
+  detail::analysis_checked<W>(lo, hi, x, s, d, zero, caller);
 }
 
 }  // namespace vorl::dwt

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "dwt/filters.hpp"
+#include "dwt/kernels.hpp"
 #include "dwt/kernels/checks.hpp"
 #include "dwt/kernels/engine.hpp"
 #include "lib.hpp"
@@ -20,6 +21,92 @@ template <class T> const Real<T>* components(std::span<const T> v) {
 }
 template <class T> Real<T>* components(std::span<T> v) {
   return reinterpret_cast<Real<T>*>(v.data());
+}
+
+// Where a kernel finds value ch of position i of a signal.  A lane: its
+// positions next to each other, each the C components of one element (C
+// real signals).  A strip: `width` real signals (the components of adjacent
+// lanes) per position, positions `step` components apart.  The kernel
+// bodies are written once over both; the interior sums go to the engine
+// that fits (across outputs for a lane, across the row for a strip).
+template <class R, int C> struct LaneOf {
+  R* p;
+  static constexpr std::size_t width() { return C; }
+  R& operator()(std::int64_t i, std::size_t ch) const { return p[C * i + static_cast<std::int64_t>(ch)]; }
+  LaneOf from(std::int64_t i) const { return {p + C * i}; }
+  LaneOf<const R, C> as_const() const { return {p}; }
+};
+
+template <class R> struct StripOf {
+  R* p;
+  std::ptrdiff_t step;
+  std::size_t channels;
+  std::size_t width() const { return channels; }
+  R& operator()(std::int64_t i, std::size_t ch) const { return p[step * i + static_cast<std::ptrdiff_t>(ch)]; }
+  StripOf from(std::int64_t i) const { return {p + step * i, step, channels}; }
+  StripOf<const R> as_const() const { return {p, step, channels}; }
+};
+
+template <class T> LaneOf<const Real<T>, channels<T>> layout(std::span<const T> v) { return {components(v)}; }
+template <class T> LaneOf<Real<T>, channels<T>> layout(std::span<T> v) { return {components(v)}; }
+template <class T> StripOf<const Real<T>> layout(const Strip<const T>& v) {
+  return {reinterpret_cast<const Real<T>*>(v.data), v.step * channels<T>, v.lanes * channels<T>};
+}
+template <class T> StripOf<Real<T>> layout(const Strip<T>& v) {
+  return {reinterpret_cast<Real<T>*>(v.data), v.step * channels<T>, v.lanes * channels<T>};
+}
+
+template <class T> std::size_t size_of(std::span<T> v) { return v.size(); }
+template <class T> std::size_t size_of(const Strip<T>& v) { return v.len; }
+
+// The strips of one call are equally wide (lanes never mix between strips).
+template <class... T> void check_strips(std::source_location, const std::span<T>&...) {}
+template <class T, class... U>
+void check_strips(std::source_location caller, const Strip<T>& first, const Strip<U>&... more) {
+  (assert_equal(first.lanes, more.lanes, "strips of one call must be equally wide", caller), ...);
+}
+
+// Positions [from, from + count) of a signal set to +0.0.
+template <class L> void zero_positions(const L& v, std::int64_t from, std::int64_t count) {
+  for (std::int64_t i = from; i < from + count; ++i)
+    for (std::size_t ch = 0; ch < v.width(); ++ch) v(i, ch) = 0;
+}
+
+// The interior engines, by layout.
+template <std::size_t W, class R, int C>
+void run_analysis(const engine::TapPair<R, W>& taps, LaneOf<const R, C> x, LaneOf<R, C> s, LaneOf<R, C> d,
+                  std::size_t count) {
+  engine::analysis<R, C, W>(taps, x.p, s.p, d.p, count);
+}
+template <std::size_t W, class R>
+void run_analysis(const engine::TapPair<R, W>& taps, StripOf<const R> x, StripOf<R> s, StripOf<R> d,
+                  std::size_t count) {
+  engine::strip_analysis<R, W>(taps, x.p, x.step, s.p, s.step, d.p, d.step, x.channels, count);
+}
+template <bool Add, std::size_t W, class R, int C>
+void run_synthesis(const engine::TapPair<R, W>& taps, LaneOf<const R, C> s, LaneOf<const R, C> d, LaneOf<R, C> x,
+                   std::size_t count) {
+  if constexpr (Add) engine::synthesis_add<R, C, W>(taps, s.p, d.p, x.p, count);
+  else engine::synthesis<R, C, W>(taps, s.p, d.p, x.p, count);
+}
+template <bool Add, std::size_t W, class R>
+void run_synthesis(const engine::TapPair<R, W>& taps, StripOf<const R> s, StripOf<const R> d, StripOf<R> x,
+                   std::size_t count) {
+  engine::strip_synthesis<R, W, Add>(taps, s.p, s.step, d.p, d.step, x.p, x.step, x.channels, count);
+}
+
+// One output of the synthesis engines: x(0) as pair member r of the window
+// s(0 ... W/2 - 1), d(0 ... W/2 - 1).  For lone samples at the ends.
+template <bool Add, std::size_t W, class R, class In, class Out>
+void synthesis_point(const engine::TapPair<R, W>& taps, const In& s, const In& d, const Out& x, std::size_t r) {
+  for (std::size_t ch = 0; ch < x.width(); ++ch) {
+    R acc = Add ? x(0, ch) : R(0);
+    for (std::size_t q = 0; q < W / 2; ++q) {
+      const auto k = static_cast<std::int64_t>(q);
+      acc = acc + (taps.lo[2 * q + r] * s(k, ch) + taps.hi[2 * q + r] * d(k, ch));
+    }
+    x(0, ch) = acc;
+  }
 }
 
 // Taps as stored: result[m] = filter[m].

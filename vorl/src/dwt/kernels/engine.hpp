@@ -42,6 +42,20 @@ template <class I, class R, int C, std::size_t W> struct Engine {
                             std::size_t count);
 };
 
+// The same sums down a strip of adjacent lanes: each position is a row of
+// `width` real signals that share the taps, positions `step` components
+// apart (a different step per array).  The loops run across the row, so an
+// output row is one pass over the few input rows it reads, and every value
+// is still summed in the order Engine sums it.
+template <class I, class R, std::size_t W> struct StripEngine {
+  static void analysis(const TapPair<R, W>& taps, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d,
+                       std::ptrdiff_t ds, std::size_t width, std::size_t count);
+  static void synthesis(const TapPair<R, W>& taps, const R* s, std::ptrdiff_t ss, const R* d,
+                        std::ptrdiff_t ds, R* x, std::ptrdiff_t xs, std::size_t width, std::size_t count);
+  static void synthesis_add(const TapPair<R, W>& taps, const R* s, std::ptrdiff_t ss, const R* d,
+                            std::ptrdiff_t ds, R* x, std::ptrdiff_t xs, std::size_t width, std::size_t count);
+};
+
 // True when the processor runs the 256-bit engines; asked once.
 bool has_vec256();
 
@@ -50,6 +64,13 @@ template <class R, int C, std::size_t W, class F> inline void dispatch(F&& run) 
   if (has_vec256()) return run(static_cast<Engine<Vec256, R, C, W>*>(nullptr));
 #endif
   run(static_cast<Engine<Vec128, R, C, W>*>(nullptr));
+}
+
+template <class R, std::size_t W, class F> inline void dispatch_strip(F&& run) {
+#if defined(__x86_64__)
+  if (has_vec256()) return run(static_cast<StripEngine<Vec256, R, W>*>(nullptr));
+#endif
+  run(static_cast<StripEngine<Vec128, R, W>*>(nullptr));
 }
 
 // Runs of more than PIECE outputs (the lanes of a 1-d array) split over the
@@ -91,6 +112,23 @@ void synthesis_add(const TapPair<R, W>& taps, const R* s, const R* d, R* x, std:
     in_pieces(count, [&](std::size_t p, std::size_t len) {
       E::synthesis_add(taps, s + C * p, d + C * p, x + 2 * C * p, len);
     });
+  });
+}
+
+template <class R, std::size_t W>
+void strip_analysis(const TapPair<R, W>& taps, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d,
+                    std::ptrdiff_t ds, std::size_t width, std::size_t count) {
+  if (count == 0) return;
+  dispatch_strip<R, W>([&]<class E>(E*) { E::analysis(taps, x, xs, s, ss, d, ds, width, count); });
+}
+
+template <class R, std::size_t W, bool Add>
+void strip_synthesis(const TapPair<R, W>& taps, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds,
+                     R* x, std::ptrdiff_t xs, std::size_t width, std::size_t count) {
+  if (count == 0) return;
+  dispatch_strip<R, W>([&]<class E>(E*) {
+    if constexpr (Add) E::synthesis_add(taps, s, ss, d, ds, x, xs, width, count);
+    else E::synthesis(taps, s, ss, d, ds, x, xs, width, count);
   });
 }
 

@@ -176,12 +176,130 @@ void Engine<I, R, C, W>::synthesis_add(const TapPair<R, W>& taps, const R* s, co
   synthesis_loop<I, R, C, W, true>(taps, s, d, x, count);
 }
 
+// Strips: outputs one row at a time, each row BATCH vectors at a time (the
+// taps' loads shared by their independent sums), then single vectors, then
+// single values.
+inline constexpr std::size_t STRIP_BATCH = 2;
+
+template <class I, class R, std::size_t W>
+void StripEngine<I, R, W>::analysis(const TapPair<R, W>& taps, const R* x, std::ptrdiff_t xs, R* s,
+                                    std::ptrdiff_t ss, R* d, std::ptrdiff_t ds, std::size_t width,
+                                    std::size_t count) {
+  using V = typename vec::Of<R, I::bytes>::type;
+  constexpr std::size_t N = I::bytes / sizeof(R);
+  constexpr std::size_t B = STRIP_BATCH;
+  constexpr auto lanes = std::make_index_sequence<N>{};
+  const auto [lo, hi] = vec::splat_all<V>(taps, lanes);
+  for (std::size_t o = 0; o < count; ++o) {
+    const R* xo = x + static_cast<std::ptrdiff_t>(2 * o) * xs;
+    R* so = s + static_cast<std::ptrdiff_t>(o) * ss;
+    R* dout = d + static_cast<std::ptrdiff_t>(o) * ds;
+    std::size_t ch = 0;
+    for (; ch + B * N <= width; ch += B * N) {
+      V as[B] = {}, ad[B] = {};
+#pragma GCC unroll 22
+      for (std::size_t j = 0; j < W; ++j) {
+        const R* row = xo + static_cast<std::ptrdiff_t>(j) * xs + ch;
+        for (std::size_t b = 0; b < B; ++b) {
+          const V v = vec::load<V>(row + b * N);
+          as[b] = as[b] + lo[j] * v;
+          ad[b] = ad[b] + hi[j] * v;
+        }
+      }
+      for (std::size_t b = 0; b < B; ++b) {
+        vec::store(so + ch + b * N, as[b]);
+        vec::store(dout + ch + b * N, ad[b]);
+      }
+    }
+    for (; ch + N <= width; ch += N) {
+      V as{}, ad{};
+#pragma GCC unroll 22
+      for (std::size_t j = 0; j < W; ++j) {
+        const V v = vec::load<V>(xo + static_cast<std::ptrdiff_t>(j) * xs + ch);
+        as = as + lo[j] * v;
+        ad = ad + hi[j] * v;
+      }
+      vec::store(so + ch, as);
+      vec::store(dout + ch, ad);
+    }
+    for (; ch < width; ++ch) {
+      R as = 0, ad = 0;
+      for (std::size_t j = 0; j < W; ++j) {
+        const R v = xo[static_cast<std::ptrdiff_t>(j) * xs + ch];
+        as = as + taps.lo[j] * v;
+        ad = ad + taps.hi[j] * v;
+      }
+      so[ch] = as;
+      dout[ch] = ad;
+    }
+  }
+}
+
+template <class I, class R, std::size_t W, bool Add>
+void strip_synthesis_loop(const TapPair<R, W>& taps, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds,
+                          R* x, std::ptrdiff_t xs, std::size_t width, std::size_t count) {
+  using V = typename vec::Of<R, I::bytes>::type;
+  constexpr std::size_t N = I::bytes / sizeof(R);
+  constexpr auto lanes = std::make_index_sequence<N>{};
+  const auto [lo, hi] = vec::splat_all<V>(taps, lanes);
+  for (std::size_t p = 0; p < count; ++p) {
+    const R* sp = s + static_cast<std::ptrdiff_t>(p) * ss;
+    const R* dp = d + static_cast<std::ptrdiff_t>(p) * ds;
+    R* first = x + static_cast<std::ptrdiff_t>(2 * p) * xs;
+    R* second = first + xs;
+    std::size_t ch = 0;
+    for (; ch + N <= width; ch += N) {
+      V a{}, b{};
+      if constexpr (Add) {
+        a = vec::load<V>(first + ch);
+        b = vec::load<V>(second + ch);
+      }
+#pragma GCC unroll 11
+      for (std::size_t q = 0; q < W / 2; ++q) {
+        const V sv = vec::load<V>(sp + static_cast<std::ptrdiff_t>(q) * ss + ch);
+        const V dv = vec::load<V>(dp + static_cast<std::ptrdiff_t>(q) * ds + ch);
+        a = a + (lo[2 * q] * sv + hi[2 * q] * dv);
+        b = b + (lo[2 * q + 1] * sv + hi[2 * q + 1] * dv);
+      }
+      vec::store(first + ch, a);
+      vec::store(second + ch, b);
+    }
+    for (; ch < width; ++ch) {
+      R a = Add ? first[ch] : R(0), b = Add ? second[ch] : R(0);
+      for (std::size_t q = 0; q < W / 2; ++q) {
+        const R sv = sp[static_cast<std::ptrdiff_t>(q) * ss + ch], dv = dp[static_cast<std::ptrdiff_t>(q) * ds + ch];
+        a = a + (taps.lo[2 * q] * sv + taps.hi[2 * q] * dv);
+        b = b + (taps.lo[2 * q + 1] * sv + taps.hi[2 * q + 1] * dv);
+      }
+      first[ch] = a;
+      second[ch] = b;
+    }
+  }
+}
+
+template <class I, class R, std::size_t W>
+void StripEngine<I, R, W>::synthesis(const TapPair<R, W>& taps, const R* s, std::ptrdiff_t ss, const R* d,
+                                     std::ptrdiff_t ds, R* x, std::ptrdiff_t xs, std::size_t width,
+                                     std::size_t count) {
+  strip_synthesis_loop<I, R, W, false>(taps, s, ss, d, ds, x, xs, width, count);
+}
+
+template <class I, class R, std::size_t W>
+void StripEngine<I, R, W>::synthesis_add(const TapPair<R, W>& taps, const R* s, std::ptrdiff_t ss, const R* d,
+                                         std::ptrdiff_t ds, R* x, std::ptrdiff_t xs, std::size_t width,
+                                         std::size_t count) {
+  strip_synthesis_loop<I, R, W, true>(taps, s, ss, d, ds, x, xs, width, count);
+}
+
 }  // namespace vorl::dwt::engine
 
+#define VORL_DWT_STRIP_ENGINE_INSTANCE(I, R, W) template struct vorl::dwt::engine::StripEngine<I, R, W>;
 #define VORL_DWT_ENGINE_INSTANCE(I, R, C, W) template struct vorl::dwt::engine::Engine<I, R, C, W>;
 // All engines of one register width.
 #define VORL_DWT_ENGINE_INSTANCES(I)                    \
   VORL_DWT_WIDTHS(VORL_DWT_ENGINE_INSTANCE, I, float, 1)  \
   VORL_DWT_WIDTHS(VORL_DWT_ENGINE_INSTANCE, I, float, 2)  \
   VORL_DWT_WIDTHS(VORL_DWT_ENGINE_INSTANCE, I, double, 1) \
-  VORL_DWT_WIDTHS(VORL_DWT_ENGINE_INSTANCE, I, double, 2)
+  VORL_DWT_WIDTHS(VORL_DWT_ENGINE_INSTANCE, I, double, 2) \
+  VORL_DWT_WIDTHS(VORL_DWT_STRIP_ENGINE_INSTANCE, I, float) \
+  VORL_DWT_WIDTHS(VORL_DWT_STRIP_ENGINE_INSTANCE, I, double)

@@ -16,7 +16,16 @@
                                              const ZeroExtension&, std::source_location);    \
   template void vorl::dwt::dwt_per_forward<T, W>(const Taps<W>&, const Taps<W>&,             \
                                                  std::span<const T>, std::span<T>,           \
-                                                 std::span<T>, std::source_location);
+                                                 std::span<T>, std::source_location);             \
+  template void vorl::dwt::dwt_forward<T, W>(                                          \
+      const Taps<W>&, const Taps<W>&, const Strip<const T>&, const Strip<T>&, const Strip<T>&, \
+      const vorl::boundarys::BoundaryCondition&, std::source_location);                      \
+  template void vorl::dwt::dwt_forward<T, W>(                                          \
+      const Taps<W>&, const Taps<W>&, const Strip<const T>&, const Strip<T>&, const Strip<T>&, \
+      const ZeroExtension&, std::source_location);                                           \
+  template void vorl::dwt::dwt_per_forward<T, W>(                                      \
+      const Taps<W>&, const Taps<W>&, const Strip<const T>&, const Strip<T>&, const Strip<T>&, \
+      std::source_location);
 
 // Coefficients to samples: dwt_inverse, dwt_adjoint_forward, dwt_per_inverse.
 #define VORL_DWT_SYNTHESIS_INSTANCE(T, W)                                                    \
@@ -28,4 +37,13 @@
       const vorl::boundarys::BoundaryCondition&, std::source_location);                      \
   template void vorl::dwt::dwt_per_inverse<T, W>(const Taps<W>&, const Taps<W>&,             \
                                                  std::span<const T>, std::span<const T>,     \
-                                                 std::span<T>, std::source_location);
+                                                 std::span<T>, std::source_location);             \
+  template void vorl::dwt::dwt_inverse<T, W>(const Taps<W>&, const Taps<W>&,           \
+                                                   const Strip<const T>&, const Strip<const T>&, \
+                                                   const Strip<T>&, std::source_location);   \
+  template void vorl::dwt::dwt_adjoint_forward<T, W>(                                  \
+      const Taps<W>&, const Taps<W>&, const Strip<const T>&, const Strip<const T>&, const Strip<T>&, \
+      const vorl::boundarys::BoundaryCondition&, std::source_location);                      \
+  template void vorl::dwt::dwt_per_inverse<T, W>(                                      \
+      const Taps<W>&, const Taps<W>&, const Strip<const T>&, const Strip<const T>&, const Strip<T>&, \
+      std::source_location);
