@@ -14,18 +14,13 @@
 
 #include "boundarys.hpp"
 #include "dwt/filters.hpp"
+#include "iter/strip.hpp"
 
 namespace vorl::dwt {
 
-// `lanes` adjacent lanes of `len` positions: position i of lane k is
-// data[i * step + k].  The strip forms of the kernels below run one level on
-// every lane of a strip at once, with the same results as the lane forms.
-template <class T> struct Strip {
-  T* data;
-  std::size_t len;
-  std::ptrdiff_t step;
-  std::size_t lanes;
-};
+// The strip forms of the kernels below run one level on every lane of a
+// strip at once, with the same results as the lane forms.
+using iter::Strip;
 
 // The forms of a signal the operations take: a lane or a strip.
 struct LaneForm {

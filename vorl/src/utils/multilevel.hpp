@@ -25,6 +25,7 @@
 #include "utils/fill.hpp"
 #include "utils/level_plan.hpp"
 #include "utils/moves.hpp"
+#include "utils/strips.hpp"
 
 namespace vorl::utils {
 
@@ -174,9 +175,34 @@ void lane_stage(const Pass& p, const Job& job, const Op& op, const iter::paralle
       std::max({first.info.lane_len, more.info.lane_len...}));
 }
 
+// The direction of a job's operation where a strip route exists for it.
+enum class StripRoute { None, Analysis, Synthesis };
+template <class Job> inline constexpr StripRoute strip_route_v = StripRoute::None;
+template <> inline constexpr StripRoute strip_route_v<Movement<CopyHead, Stack>> = StripRoute::Analysis;
+template <> inline constexpr StripRoute strip_route_v<Movement<Unstack, CopyPad>> = StripRoute::Synthesis;
+
+// Runs a pass on strips (utils/strips.hpp) where the operation has a strip
+// form and the arrays allow it: lanes of in_block of `input` into the lanes
+// of out_block of `output` (the same memory when in_place).
+template <class T, class Job, class Op>
+bool strip_pass(const Pass& p, const Job&, const Op& op, const NdView<const T>& input,
+                const std::vector<std::uint64_t>& in_block, const NdView<T>& output,
+                const std::vector<std::uint64_t>& out_block, bool in_place, std::source_location where) {
+  if constexpr (strip_route_v<Job> == StripRoute::None || !requires { op.has_strips(); }) {
+    return false;
+  } else {
+    if (!op.has_strips()) return false;
+    if constexpr (strip_route_v<Job> == StripRoute::Analysis)
+      return strips::analysis_pass<T>(p, op, input, in_block[p.axis], output, out_block, in_place, where);
+    else
+      return strips::synthesis_pass<T>(p, op, input, output, out_block, in_place, where);
+  }
+}
+
 // In-place pass over the lanes of `block` along p.axis of `array`.
 template <class Scratch, class T, class Job, class Op>
 void pass(const Pass& p, const Job& job, const Op& op, const NdView<T>& array, std::source_location where) {
+  if (strip_pass<T>(p, job, op, array.as_const(), p.block, array, p.block, true, where)) return;
   const ParLaneChunks<T> lanes(iter::lane_parts_from_ndarray(array, p.block, p.axis, where));
   chunk_stage<Scratch>(p, job, op, use_blocks<Scratch>(p, lanes.chunks.info.lane_stride), lanes.chunks);
   lane_stage<Scratch>(p, job, op, lanes.rest);
@@ -188,6 +214,7 @@ template <class Scratch, class T, class Job, class Op>
 void pair_pass(const Pass& p, const Job& job, const Op& op, const NdView<const T>& input,
                const std::vector<std::uint64_t>& in_block, const NdView<T>& output,
                const std::vector<std::uint64_t>& out_block, std::source_location where) {
+  if (strip_pass<T>(p, job, op, input, in_block, output, out_block, false, where)) return;
   const ParLaneChunks<const T> in(iter::lane_parts_from_ndarray(input, in_block, p.axis, where));
   const ParLaneChunks<T> out(iter::lane_parts_from_ndarray(output, out_block, p.axis, where));
   const std::int64_t stride =

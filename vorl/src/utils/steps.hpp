@@ -4,10 +4,12 @@
 // on lane k of a chunk scratch.  F is a plain function pointer (a table
 // entry); the boundary condition is the record's, passed by reference.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <type_traits>
 
 #include "boundarys.hpp"
+#include "iter/strip.hpp"
 #include "utils/moves.hpp"
 
 namespace vorl::utils {
@@ -35,11 +37,20 @@ template <class F> struct LiftingStep {
   template <class T> void run(std::span<T> evens, std::span<T> odds) const { f(evens, odds, *bc); }
 };
 
+// Calls f(args..., bc) when f takes a boundary condition, f(args...) otherwise.
+template <class F, class... A> void call_with_bc(const F& f, const BC* bc, const A&... args) {
+  if constexpr (std::is_invocable_v<F, A..., const BC&>) f(args..., *bc);
+  else f(args...);
+}
+
 // Discrete analysis: f(signal, first, second[, bc]), signal read only.  The
-// boundary condition is passed when F takes one.
-template <class F> struct AnalysisStep {
+// boundary condition is passed when F takes one.  G, where given, is the
+// same operation in strip form (iter::Strip), run on strips of neighbouring
+// lanes; a null G leaves every lane to f.
+template <class F, class G = std::nullptr_t> struct AnalysisStep {
   F f;
   const BC* bc = nullptr;
+  G strip = nullptr;
 
   template <class S> void operator()(S& s) const { apply(signal_part(s), first_part(s), second_part(s)); }
   template <class S> void operator()(S& s, std::size_t k) const {
@@ -47,10 +58,11 @@ template <class F> struct AnalysisStep {
   }
   // On spans anywhere in memory (a contiguous lane read or written in place).
   template <class T> void run(std::span<const T> x, std::span<T> a, std::span<T> d) const {
-    if constexpr (std::is_invocable_v<F, std::span<const T>, std::span<T>, std::span<T>, const BC&>)
-      f(x, a, d, *bc);
-    else
-      f(x, a, d);
+    call_with_bc(f, bc, x, a, d);
+  }
+  bool has_strips() const { return strip != nullptr; }
+  template <class T> void run(iter::Strip<const T> x, iter::Strip<T> a, iter::Strip<T> d) const {
+    if constexpr (!std::is_same_v<G, std::nullptr_t>) call_with_bc(strip, bc, x, a, d);
   }
 
  private:
@@ -59,10 +71,12 @@ template <class F> struct AnalysisStep {
   }
 };
 
-// Discrete synthesis: f(first, second, signal[, bc]), first and second read only.
-template <class F> struct SynthesisStep {
+// Discrete synthesis: f(first, second, signal[, bc]), first and second read
+// only; G as for AnalysisStep.
+template <class F, class G = std::nullptr_t> struct SynthesisStep {
   F f;
   const BC* bc = nullptr;
+  G strip = nullptr;
 
   template <class S> void operator()(S& s) const { apply(first_part(s), second_part(s), signal_part(s)); }
   template <class S> void operator()(S& s, std::size_t k) const {
@@ -70,10 +84,11 @@ template <class F> struct SynthesisStep {
   }
   // On spans anywhere in memory (a contiguous lane read in place).
   template <class T> void run(std::span<const T> a, std::span<const T> d, std::span<T> x) const {
-    if constexpr (std::is_invocable_v<F, std::span<const T>, std::span<const T>, std::span<T>, const BC&>)
-      f(a, d, x, *bc);
-    else
-      f(a, d, x);
+    call_with_bc(f, bc, a, d, x);
+  }
+  bool has_strips() const { return strip != nullptr; }
+  template <class T> void run(iter::Strip<const T> a, iter::Strip<const T> d, iter::Strip<T> x) const {
+    if constexpr (!std::is_same_v<G, std::nullptr_t>) call_with_bc(strip, bc, a, d, x);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "boundarys.hpp"
+#include "dwt/op_tables.hpp"
 #include "lib.hpp"
 #include "ndarray.hpp"
 
@@ -28,6 +29,14 @@ template <class T> struct WaveletTransform {
   void (*adjoint_inverse)(std::span<const T> x, std::span<T> s, std::span<T> d);
   std::uint64_t width;
   BC bc;
+  // The same operations in strip form; null ones leave every lane to the
+  // lane forms above.
+  struct {
+    ForwardOp<T, StripForm> forward = nullptr;
+    InverseOp<T, StripForm> inverse = nullptr;
+    AdjointForwardOp<T, StripForm> adjoint_forward = nullptr;
+    AdjointInverseOp<T, StripForm> adjoint_inverse = nullptr;
+  } strips{};
 
   // Analysis direction: signal `input` (extents in_extents) to packed `output`.
   void par_forward_ndarray_multilevel(const NdView<const T>& input, const NdView<T>& output,
@@ -55,6 +64,12 @@ template <class T> struct WaveletTransformPer {
   void (*adjoint_forward_per)(std::span<const T> s, std::span<const T> d, std::span<T> x);
   void (*adjoint_inverse_per)(std::span<const T> x, std::span<T> s, std::span<T> d);
   std::uint64_t width;
+  struct {
+    ForwardPerOp<T, StripForm> forward_per = nullptr;
+    InversePerOp<T, StripForm> inverse_per = nullptr;
+    AdjointForwardPerOp<T, StripForm> adjoint_forward_per = nullptr;
+    AdjointInversePerOp<T, StripForm> adjoint_inverse_per = nullptr;
+  } strips{};
 
   void par_forward_ndarray_multilevel(const NdView<const T>& input, const NdView<T>& output,
                                       std::span<const std::uint64_t> extents,
