@@ -7,18 +7,19 @@
 namespace vorl::lwt {
 
 // The bodies of one family for one element type on one path.
-template <class Path, class T, Family F> constexpr BodyTable<T> make_body_table() {
-  BodyTable<T> table{};
+// Strips: the strip forms (Engine::run_strips) instead of the lane forms.
+template <class Path, class T, Family F, bool Strips> constexpr auto make_body_table() {
+  BodyTable<std::conditional_t<Strips, LiftingStripFn<T>, LiftingFn<T>>> table{};
   for_each_wavelet([&]<class W>(std::size_t k) {
     if constexpr (has_lifting_definition_v<W> && family_of(wavelet_index<W>()) == F) {
-      table[static_cast<std::size_t>(LiftingOp::Forward)][k] =
-          &Engine<Path>::template run<W, LiftingOp::Forward, T>;
-      table[static_cast<std::size_t>(LiftingOp::Inverse)][k] =
-          &Engine<Path>::template run<W, LiftingOp::Inverse, T>;
-      table[static_cast<std::size_t>(LiftingOp::AdjointForward)][k] =
-          &Engine<Path>::template run<W, LiftingOp::AdjointForward, T>;
-      table[static_cast<std::size_t>(LiftingOp::AdjointInverse)][k] =
-          &Engine<Path>::template run<W, LiftingOp::AdjointInverse, T>;
+      const auto set = [&]<LiftingOp Op>() {
+        if constexpr (Strips) table[static_cast<std::size_t>(Op)][k] = &Engine<Path>::template run_strips<W, Op, T>;
+        else table[static_cast<std::size_t>(Op)][k] = &Engine<Path>::template run<W, Op, T>;
+      };
+      set.template operator()<LiftingOp::Forward>();
+      set.template operator()<LiftingOp::Inverse>();
+      set.template operator()<LiftingOp::AdjointForward>();
+      set.template operator()<LiftingOp::AdjointInverse>();
     }
   });
   return table;
@@ -32,8 +33,11 @@ template <> struct PathImpl<BodyPath::Scalar> { using type = ScalarPath; };
 template <> struct PathImpl<BodyPath::Vector> { using type = VectorPath; };
 
 template <BodyPath P, class T, Family F>
-const BodyTable<T> FamilyBodies<P, T, F>::table =
-    make_body_table<typename PathImpl<P>::type, T, F>();
+const BodyTable<LiftingFn<T>> FamilyBodies<P, T, F>::table =
+    make_body_table<typename PathImpl<P>::type, T, F, false>();
+template <BodyPath P, class T, Family F>
+const BodyTable<LiftingStripFn<T>> FamilyBodies<P, T, F>::strips =
+    make_body_table<typename PathImpl<P>::type, T, F, true>();
 
 }  // namespace vorl::lwt
 

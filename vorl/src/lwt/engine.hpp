@@ -13,6 +13,7 @@
 #include <span>
 
 #include "../boundarys.hpp"
+#include "../iter/strip.hpp"
 #include "../lib.hpp"
 #include "../simd.hpp"
 #include "../wavelets.hpp"
@@ -28,6 +29,10 @@ inline constexpr std::size_t LIFTING_OP_COUNT = 4;
 // (odd samples) of a lane, in place.
 template <class T>
 using LiftingFn = void (*)(std::span<T> s, std::span<T> d, const boundarys::BoundaryCondition& bc);
+// The same operation on every lane of a strip, s and d the strips of the
+// lanes' halves.
+template <class T>
+using LiftingStripFn = void (*)(iter::Strip<T> s, iter::Strip<T> d, const boundarys::BoundaryCondition& bc);
 
 // Wavelet families, each compiled in its own units.
 enum class Family : std::uint8_t { Daubechies, Symlet, Coiflet, Bior };
@@ -52,12 +57,13 @@ enum class BodyPath : std::uint8_t { Scalar, Vector };
 
 // Bodies by [operation][Wavelet value]; null outside the family and for
 // wavelets without a lifting definition.
-template <class T>
-using BodyTable = std::array<std::array<LiftingFn<T>, WAVELET_COUNT>, LIFTING_OP_COUNT>;
+template <class Fn> using BodyTable = std::array<std::array<Fn, WAVELET_COUNT>, LIFTING_OP_COUNT>;
 
-// Defined by explicit instantiation in vorl/src/lwt/<family>/bodies_*.cpp.
+// Defined by explicit instantiation in vorl/src/lwt/<family>/bodies_*.cpp:
+// the lane forms and the strip forms.
 template <BodyPath P, class T, Family F> struct FamilyBodies {
-  static const BodyTable<T> table;
+  static const BodyTable<LiftingFn<T>> table;
+  static const BodyTable<LiftingStripFn<T>> strips;
 };
 
 // Stops a call: "lifting kernels for <name> are not built".
@@ -83,6 +89,24 @@ template <class W, LiftingOp Op, class T> struct LiftingKernel {
                                                    *a.bc);
   }
 };
+
+// The strip form of operation Op of wavelet W on the process-wide path.
+template <class W, LiftingOp Op, class T>
+void lifting_strip_entry(iter::Strip<T> s, iter::Strip<T> d, const boundarys::BoundaryCondition& bc) {
+  if constexpr (!has_lifting_definition_v<W>) {
+    lifting_not_built(wavelet_index<W>());
+  } else {
+    constexpr std::size_t wavelet = wavelet_index<W>();
+    constexpr Family family = family_of(wavelet);
+    constexpr auto op = static_cast<std::size_t>(Op);
+    if (!(s.len == d.len || s.len == d.len + 1) || s.lanes != d.lanes) [[unlikely]]
+      incompatible_lengths(LiftingDefinition<W>::where);
+    if (simd::ARCH.level() == simd::SimdLevel::Scalar)
+      FamilyBodies<BodyPath::Scalar, T, family>::strips[op][wavelet](s, d, bc);
+    else
+      FamilyBodies<BodyPath::Vector, T, family>::strips[op][wavelet](s, d, bc);
+  }
+}
 
 // Runs operation Op of wavelet W on the body of `level` (Scalar, or the vector
 // level of this processor).

@@ -17,6 +17,9 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "../iter/strip.hpp"
 
 #include "../iter/pool.hpp"
 #include "engine.hpp"
@@ -69,11 +72,34 @@ template <class W, std::size_t I, class R, bool Negate> struct GatherStep {
   }();
 };
 
-// The two halves of a lane as runs of real components.
-template <class R> struct Halves {
-  R* s;
+// Where the engine finds component c of element i of a half.  A lane half:
+// its elements next to each other, C components each.  A strip half: the
+// halves of `lanes` adjacent lanes, one row of lanes * C components per
+// element, rows `step` components apart.  Rounding classes are chosen per
+// element, so every component of a row shares its element's class.
+template <class R, std::size_t C> struct LaneHalf {
+  R* p;
+  static constexpr std::size_t components = C;
+  static constexpr std::size_t width() { return C; }
+  R* row(std::int64_t i) const { return p + static_cast<std::int64_t>(C) * i; }
+  R& operator()(std::int64_t i, std::size_t c) const { return row(i)[c]; }
+};
+
+template <class R, std::size_t C> struct StripHalf {
+  R* p;
+  std::ptrdiff_t step;
+  std::size_t channels;
+  static constexpr std::size_t components = C;
+  std::size_t width() const { return channels; }
+  R* row(std::int64_t i) const { return p + step * i; }
+  R& operator()(std::int64_t i, std::size_t c) const { return row(i)[c]; }
+};
+
+// The two halves of a lane, or of a strip of lanes.
+template <class L> struct Halves {
+  L s;
   std::size_t ns;
-  R* d;
+  L d;
   std::size_t nd;
 };
 
@@ -99,18 +125,16 @@ template <class Path> struct Engine {
   // Separate class: the product rounded, then the sum rounded.
   template <class R> static R separate(R c, R a, R v) { return a + product(c, v); }
 
-  // All taps of one component in the fused class; tap k reads x[C * off[k]].
-  template <class S, std::size_t C, class R> static R fused_taps(R a, const R* x) {
+  // All taps of one component in the fused class; tap k reads x[step * off[k]].
+  template <class S, std::ptrdiff_t C, class R> static R fused_taps(R a, const R* x, std::ptrdiff_t step = C) {
     #pragma GCC unroll 16
-    for (std::size_t k = 0; k < S::K; ++k)
-      a = fused(S::coef[k], a, x[static_cast<std::ptrdiff_t>(C) * S::off[k]]);
+    for (std::size_t k = 0; k < S::K; ++k) a = fused(S::coef[k], a, x[step * S::off[k]]);
     return a;
   }
 
-  template <class S, std::size_t C, class R> static R separate_taps(R a, const R* x) {
+  template <class S, std::ptrdiff_t C, class R> static R separate_taps(R a, const R* x, std::ptrdiff_t step = C) {
     #pragma GCC unroll 16
-    for (std::size_t k = 0; k < S::K; ++k)
-      a = separate(S::coef[k], a, x[static_cast<std::ptrdiff_t>(C) * S::off[k]]);
+    for (std::size_t k = 0; k < S::K; ++k) a = separate(S::coef[k], a, x[step * S::off[k]]);
     return a;
   }
 
@@ -120,10 +144,11 @@ template <class Path> struct Engine {
   // component by component to v; false when there is none (Zero).  The
   // mirrors are followed one reflection at a time: j is never more than a few
   // step offsets away, so this beats any division.
-  template <std::size_t C, class R>
-  [[gnu::noinline]] static bool extension(const R* x, std::int64_t n, std::int64_t j,
-                                          BoundaryCondition bc, R* v) {
+  template <class L, class R>
+  [[gnu::noinline]] static bool extension(const L& x, std::int64_t n, std::int64_t j, BoundaryCondition bc,
+                                          R* v) {
     using BC = BoundaryCondition;
+    const std::size_t width = x.width();
     bool negate = false;
     switch (bc) {
       case BC::Zero:
@@ -156,9 +181,9 @@ template <class Path> struct Engine {
         const bool left = j < 0;
         const std::int64_t e = left ? 0 : n - 1, e2 = left ? 1 : n - 2;
         const R factor = static_cast<R>(left ? j : j - n + 1);
-        for (std::size_t c = 0; c < C; ++c) {
-          const R end = x[C * e + c];
-          const R diff = left ? x[C * e2 + c] - end : end - x[C * e2 + c];
+        for (std::size_t c = 0; c < width; ++c) {
+          const R end = x(e, c);
+          const R diff = left ? x(e2, c) - end : end - x(e2, c);
           v[c] = end + diff * factor;
         }
         return true;
@@ -167,9 +192,9 @@ template <class Path> struct Engine {
         // (a x[0] + b x[n-1]) + sign x[m]: the extension parts in list order,
         // each product and sum rounded.
         const auto parts = boundarys::get_parts<R>(bc, static_cast<std::uint64_t>(n), j);
-        for (std::size_t c = 0; c < C; ++c) {
+        for (std::size_t c = 0; c < width; ++c) {
           for (std::size_t k = 0; k < parts.size(); ++k) {
-            const R sample = x[C * parts[k].index + c];
+            const R sample = x(static_cast<std::int64_t>(parts[k].index), c);
             const R term = parts[k].weight ? *parts[k].weight * sample : sample;
             v[c] = k == 0 ? term : v[c] + term;
           }
@@ -177,8 +202,13 @@ template <class Path> struct Engine {
         return true;
       }
     }
-    for (std::size_t c = 0; c < C; ++c) v[c] = negate ? -x[C * j + c] : x[C * j + c];
+    for (std::size_t c = 0; c < width; ++c) v[c] = negate ? -x(j, c) : x(j, c);
     return true;
+  }
+
+  template <std::size_t C, class R>
+  static bool extension(const R* x, std::int64_t n, std::int64_t j, BoundaryCondition bc, R* v) {
+    return extension(LaneHalf<R, C>{const_cast<R*>(x)}, n, j, bc, v);
   }
 
   // ---- Long runs on the worker pool -------------------------------------
@@ -205,30 +235,51 @@ template <class Path> struct Engine {
   // out of line, so that each instance is mostly its interior loops.
 
   // Edge element i of target t: separate class; a tap outside the source reads
-  // the extension (Extend) or is skipped (the gather of a transpose).
-  template <class S, std::size_t C, bool Extend, class R>
-  [[gnu::noinline]] static void edge(R* t, std::size_t i, const R* x, std::size_t nx,
-                                     BoundaryCondition bc) {
-    R* e = t + C * i;
+  // the extension (Extend) or is skipped (the gather of a transpose).  v holds
+  // room for one element of the half.
+  template <class S, bool Extend, class L, class R>
+  [[gnu::noinline]] static void edge(const L& t, std::size_t i, const L& x, std::size_t nx, BoundaryCondition bc,
+                                     R* v) {
+    R* e = t.row(static_cast<std::int64_t>(i));
+    const std::size_t width = t.width();
     #pragma GCC unroll 16
     for (std::size_t k = 0; k < S::K; ++k) {
       const std::int64_t j = static_cast<std::int64_t>(i) + S::off[k];
       if (j >= 0 && j < static_cast<std::int64_t>(nx)) {
-        for (std::size_t c = 0; c < C; ++c) e[c] = separate(S::coef[k], e[c], x[C * j + c]);
+        const R* xj = x.row(j);
+        for (std::size_t c = 0; c < width; ++c) e[c] = separate(S::coef[k], e[c], xj[c]);
       } else if constexpr (Extend) {
-        R v[C] = {};
-        if (extension<C>(x, static_cast<std::int64_t>(nx), j, bc, v))
-          for (std::size_t c = 0; c < C; ++c) e[c] = separate(S::coef[k], e[c], v[c]);
+        if (extension(x, static_cast<std::int64_t>(nx), j, bc, v))
+          for (std::size_t c = 0; c < width; ++c) e[c] = separate(S::coef[k], e[c], v[c]);
       }
+    }
+  }
+
+  // The interior elements [0, n) of a step: a lane's components run on the
+  // path's loop; a strip's rows take the class their element has in a lane
+  // of the same length.
+  template <class S, class R, std::size_t C>
+  static void interior(const LaneHalf<R, C>& t, const LaneHalf<R, C>& x, std::size_t n) {
+    in_pieces(C * n, [&](std::size_t j, std::size_t len) {
+      Path::template interior<S, C>(t.p + j, static_cast<const R*>(x.p) + j, len);
+    });
+  }
+  template <class S, class R, std::size_t C>
+  static void interior(const StripHalf<R, C>& t, const StripHalf<R, C>& x, std::size_t n) {
+    const std::size_t fused = Path::template fused_components<R>(C * n) / C;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto row = static_cast<std::int64_t>(i);
+      if (i < fused) Path::template strip_row<S, true>(t.row(row), x.row(row), x.step, t.channels);
+      else Path::template strip_row<S, false>(t.row(row), x.row(row), x.step, t.channels);
     }
   }
 
   // Step S on target t (length nt) from source x (length nx); nd is the
   // length of d.  The interior [lo, hi) reads only inside the source and goes
   // to the path's loop; the elements around it are edges.
-  template <class S, std::size_t C, bool Extend, class R>
-  static void step(R* t, std::size_t nt, const R* x, std::size_t nx, std::size_t nd,
-                   BoundaryCondition bc) {
+  template <class S, bool Extend, class L, class R>
+  static void step(const L& t, std::size_t nt, const L& x, std::size_t nx, std::size_t nd, BoundaryCondition bc,
+                   R* v) {
     if (nt == 0 || nx == 0) return;
     constexpr int o_min = S::off[0];
     constexpr int o_max = S::off[S::K - 1];
@@ -240,15 +291,14 @@ template <class Path> struct Engine {
     const auto lo = static_cast<std::size_t>(std::min<std::int64_t>(snt, std::max(0, -o_min)));
     const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
         0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
-    for (std::size_t i = 0; i < lo; ++i) edge<S, C, Extend>(t, i, x, nx, bc);
+    for (std::size_t i = 0; i < lo; ++i) edge<S, Extend>(t, i, x, nx, bc, v);
     if (hi > lo) {
-      R* ti = t + C * lo;
-      const R* xi = x + C * lo;
-      in_pieces(C * (hi - lo), [&](std::size_t j, std::size_t len) {
-        Path::template interior<S, C>(ti + j, xi + j, len);
-      });
+      L ti = t, xi = x;
+      ti.p = t.row(static_cast<std::int64_t>(lo));
+      xi.p = x.row(static_cast<std::int64_t>(lo));
+      interior<S>(ti, xi, hi - lo);
     }
-    for (std::size_t i = std::max(lo, hi); i < nt; ++i) edge<S, C, Extend>(t, i, x, nx, bc);
+    for (std::size_t i = std::max(lo, hi); i < nt; ++i) edge<S, Extend>(t, i, x, nx, bc, v);
   }
 
   // ---- Transposed step (adjoint operations) -------------------------------
@@ -256,28 +306,30 @@ template <class Path> struct Engine {
   // Carries the contributions that step S read at position p outside its
   // source X back into X through the extension's parts: t = sum of c*T[p - o]
   // in increasing index into T, each product and sum rounded; then each part
-  // adds (or, for the adjoint of the inverse, subtracts) w*t.
-  template <class S, std::size_t C, bool Subtract, class R>
-  [[gnu::noinline]] static void scatter(R* X, std::size_t nX, const R* T, std::size_t nT, std::int64_t p,
-                      BoundaryCondition bc) {
-    R t[C] = {};
+  // adds (or, for the adjoint of the inverse, subtracts) w*t.  v holds room
+  // for one element.
+  template <class S, bool Subtract, class L, class R>
+  [[gnu::noinline]] static void scatter(const L& X, std::size_t nX, const L& T, std::size_t nT, std::int64_t p,
+                                        BoundaryCondition bc, R* v) {
+    const std::size_t width = X.width();
     bool any = false;
     #pragma GCC unroll 16
     for (std::size_t r = 0; r < S::K; ++r) {
       const std::size_t k = S::K - 1 - r;  // decreasing offset = increasing index
       const std::int64_t q = p - S::off[k];
       if (q < 0 || q >= static_cast<std::int64_t>(nT)) continue;
-      for (std::size_t c = 0; c < C; ++c) {
-        const R prod = product(S::coef[k], T[C * q + c]);
-        t[c] = any ? t[c] + prod : prod;
+      const R* tq = T.row(q);
+      for (std::size_t c = 0; c < width; ++c) {
+        const R prod = product(S::coef[k], tq[c]);
+        v[c] = any ? v[c] + prod : prod;
       }
       any = true;
     }
     if (!any) return;
     for (const auto& part : boundarys::get_parts<R>(bc, nX, p)) {
-      R* e = X + C * part.index;
-      for (std::size_t c = 0; c < C; ++c) {
-        const R contribution = part.weight ? *part.weight * t[c] : t[c];
+      R* e = X.row(static_cast<std::int64_t>(part.index));
+      for (std::size_t c = 0; c < width; ++c) {
+        const R contribution = part.weight ? *part.weight * v[c] : v[c];
         e[c] = Subtract ? e[c] - contribution : e[c] + contribution;
       }
     }
@@ -285,59 +337,60 @@ template <class Path> struct Engine {
 
   // The transpose of step I (negated for the adjoint of the inverse): left
   // scatter, gather, right scatter, in this order.
-  template <class W, std::size_t I, bool Negate, std::size_t C, class R>
-  static void transposed_step(const Halves<R>& h, BoundaryCondition bc) {
+  template <class W, std::size_t I, bool Negate, class L, class R>
+  static void transposed_step(const Halves<L>& h, BoundaryCondition bc, R* v) {
     using S = DirectStep<W, I, R, false>;
     using G = GatherStep<W, I, R, Negate>;
     constexpr bool s_is_target = S::target == Half::S;
-    R* X = s_is_target ? h.d : h.s;
+    const L& X = s_is_target ? h.d : h.s;
     const std::size_t nX = s_is_target ? h.nd : h.ns;
-    const R* T = s_is_target ? h.s : h.d;
+    const L& T = s_is_target ? h.s : h.d;
     const std::size_t nT = s_is_target ? h.ns : h.nd;
-    for (std::int64_t p = S::off[0]; p < 0; ++p) scatter<S, C, Negate>(X, nX, T, nT, p, bc);
-    step<G, C, false>(X, nX, T, nT, h.nd, bc);
+    for (std::int64_t p = S::off[0]; p < 0; ++p) scatter<S, Negate>(X, nX, T, nT, p, bc, v);
+    step<G, false>(X, nX, T, nT, h.nd, bc, v);
     const std::int64_t last = static_cast<std::int64_t>(nT) - 1 + S::off[S::K - 1];
-    for (auto p = static_cast<std::int64_t>(nX); p <= last; ++p)
-      scatter<S, C, Negate>(X, nX, T, nT, p, bc);
+    for (auto p = static_cast<std::int64_t>(nX); p <= last; ++p) scatter<S, Negate>(X, nX, T, nT, p, bc, v);
   }
 
-  template <class W, std::size_t I, bool Negate, std::size_t C, class R>
-  static void direct_step(const Halves<R>& h, BoundaryCondition bc) {
+  template <class W, std::size_t I, bool Negate, class L, class R>
+  static void direct_step(const Halves<L>& h, BoundaryCondition bc, R* v) {
     using S = DirectStep<W, I, R, Negate>;
     if constexpr (S::target == Half::S)
-      step<S, C, true>(h.s, h.ns, h.d, h.nd, h.nd, bc);
+      step<S, true>(h.s, h.ns, h.d, h.nd, h.nd, bc, v);
     else
-      step<S, C, true>(h.d, h.nd, h.s, h.ns, h.nd, bc);
+      step<S, true>(h.d, h.nd, h.s, h.ns, h.nd, bc, v);
   }
 
-  template <std::size_t C, class R> static void scale(R* x, std::size_t n, R k) {
+  template <class R, std::size_t C> static void scale(const LaneHalf<R, C>& x, std::size_t n, R k) {
     in_pieces(C * n, [&](std::size_t j0, std::size_t len) {
-      for (std::size_t j = j0; j < j0 + len; ++j) x[j] = x[j] * k;
+      for (std::size_t j = j0; j < j0 + len; ++j) x.p[j] = x.p[j] * k;
     });
   }
+  template <class R, std::size_t C> static void scale(const StripHalf<R, C>& x, std::size_t n, R k) {
+    for (std::size_t i = 0; i < n; ++i) {
+      R* row = x.row(static_cast<std::int64_t>(i));
+      for (std::size_t c = 0; c < x.channels; ++c) row[c] = row[c] * k;
+    }
+  }
 
-  // ---- The four operations ------------------------------------------------
+// ---- The four operations ------------------------------------------------
 
-  // Lengths are checked by the caller (LiftingKernel) before any write.
-  template <class W, LiftingOp Op, class T>
-  static void run(std::span<T> s, std::span<T> d, const BoundaryCondition& bc_ref) {
-    using R = component_t<T>;
-    constexpr std::size_t C = components_v<T>;
+  // The operation on halves h; v holds room for one element of a half.
+  template <class W, LiftingOp Op, class L, class R>
+  static void run_halves(const Halves<L>& h, const BoundaryCondition& bc_ref, R* v) {
     constexpr std::size_t N = step_count_v<W>;
     constexpr R ks = static_cast<R>(LiftingDefinition<W>::scale.ks);
     constexpr R kd = static_cast<R>(LiftingDefinition<W>::scale.kd);
-    const Halves<R> h{reinterpret_cast<R*>(s.data()), s.size(), reinterpret_cast<R*>(d.data()),
-                      d.size()};
     const BoundaryCondition bc = bc_ref;
     const auto steps = [&]<std::size_t... I>(std::index_sequence<I...>) {
       if constexpr (Op == LiftingOp::Forward) {
-        (direct_step<W, I, false, C>(h, bc), ...);
+        (direct_step<W, I, false>(h, bc, v), ...);
       } else if constexpr (Op == LiftingOp::Inverse) {
-        (direct_step<W, N - 1 - I, true, C>(h, bc), ...);
+        (direct_step<W, N - 1 - I, true>(h, bc, v), ...);
       } else if constexpr (Op == LiftingOp::AdjointForward) {
-        (transposed_step<W, N - 1 - I, false, C>(h, bc), ...);
+        (transposed_step<W, N - 1 - I, false>(h, bc, v), ...);
       } else {
-        (transposed_step<W, I, true, C>(h, bc), ...);
+        (transposed_step<W, I, true>(h, bc, v), ...);
       }
     };
     // Forward and the adjoint of the inverse scale last; the others first.
@@ -345,12 +398,40 @@ template <class Path> struct Engine {
     // Forward and its adjoint use (Ks, Kd); the inverse and its adjoint swap them.
     constexpr bool swapped = Op == LiftingOp::Inverse || Op == LiftingOp::AdjointInverse;
     const auto scaling = [&] {
-      scale<C>(h.s, h.ns, swapped ? kd : ks);
-      scale<C>(h.d, h.nd, swapped ? ks : kd);
+      scale(h.s, h.ns, swapped ? kd : ks);
+      scale(h.d, h.nd, swapped ? ks : kd);
     };
     if constexpr (scale_first) scaling();
     steps(std::make_index_sequence<N>{});
     if constexpr (!scale_first) scaling();
+  }
+
+  // Lengths are checked by the caller (LiftingKernel) before any write.
+  template <class W, LiftingOp Op, class T>
+  static void run(std::span<T> s, std::span<T> d, const BoundaryCondition& bc) {
+    using R = component_t<T>;
+    constexpr std::size_t C = components_v<T>;
+    using L = LaneHalf<R, C>;
+    R v[C] = {};
+    run_halves<W, Op>(Halves<L>{L{reinterpret_cast<R*>(s.data())}, s.size(), L{reinterpret_cast<R*>(d.data())},
+                                d.size()},
+                      bc, v);
+  }
+
+  // The same operation on every lane of two strips, the halves of their
+  // lanes (lengths checked by the caller).
+  template <class W, LiftingOp Op, class T>
+  static void run_strips(iter::Strip<T> s, iter::Strip<T> d, const BoundaryCondition& bc) {
+    using R = component_t<T>;
+    constexpr std::size_t C = components_v<T>;
+    using L = StripHalf<R, C>;
+    const std::size_t channels = C * s.lanes;
+    std::vector<R> v(channels);
+    run_halves<W, Op>(Halves<L>{L{reinterpret_cast<R*>(s.data), static_cast<std::ptrdiff_t>(C) * s.step, channels},
+                                s.len,
+                                L{reinterpret_cast<R*>(d.data), static_cast<std::ptrdiff_t>(C) * d.step, channels},
+                                d.len},
+                      bc, v.data());
   }
 };
 

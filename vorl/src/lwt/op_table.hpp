@@ -9,8 +9,8 @@
 
 namespace vorl::lwt {
 
-template <class T> struct LiftingOpGroup {
-  using Row = std::array<LiftingFn<T>, WAVELET_COUNT>;
+template <class T, class Fn = LiftingFn<T>> struct LiftingOpGroup {
+  using Row = std::array<Fn, WAVELET_COUNT>;
   Row adjoint_forward;
   Row adjoint_inverse;
   Row forward;
@@ -27,13 +27,15 @@ template <class T> struct LiftingOpGroup {
   }
 };
 
-struct LiftingOpTable {
-  LiftingOpGroup<float> float32;
-  LiftingOpGroup<double> float64;
-  LiftingOpGroup<c64> complex64;
-  LiftingOpGroup<c128> complex128;
+// Strips: the strip forms (LiftingStripFn) instead of the lane forms.
+template <bool Strips = false> struct LiftingOpTableOf {
+  template <class T> using Group = LiftingOpGroup<T, std::conditional_t<Strips, LiftingStripFn<T>, LiftingFn<T>>>;
+  Group<float> float32;
+  Group<double> float64;
+  Group<c64> complex64;
+  Group<c128> complex128;
 
-  template <class T> constexpr const LiftingOpGroup<T>& get() const {
+  template <class T> constexpr const Group<T>& get() const {
     if constexpr (std::is_same_v<T, float>) return float32;
     else if constexpr (std::is_same_v<T, double>) return float64;
     else if constexpr (std::is_same_v<T, c64>) return complex64;
@@ -41,7 +43,10 @@ struct LiftingOpTable {
   }
 };
 
+using LiftingOpTable = LiftingOpTableOf<false>;
 extern const LiftingOpTable LIFTING_OP_TABLE;
+// The strip forms, used by the drivers where neighbouring lanes form strips.
+extern const LiftingOpTableOf<true> LIFTING_STRIP_OP_TABLE;
 
 // The entry behind one slot.
 template <class W, LiftingOp Op, class T>

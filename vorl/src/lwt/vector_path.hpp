@@ -26,6 +26,7 @@ template <> struct Avx<float> {
   static Wide fmadd(Wide a, Wide b, Wide c) { return _mm256_fmadd_ps(a, b, c); }
   static Wide add(Wide a, Wide b) { return _mm256_add_ps(a, b); }
   static Wide sub(Wide a, Wide b) { return _mm256_sub_ps(a, b); }
+  static Wide mul(Wide a, Wide b) { return _mm256_mul_ps(a, b); }
   static Group load(const float* p, Group) { return _mm_loadu_ps(p); }
   static void store(float* p, Group v) { _mm_storeu_ps(p, v); }
   static Group splat(float c, Group) { return _mm_set1_ps(c); }
@@ -43,6 +44,7 @@ template <> struct Avx<double> {
   static Wide fmadd(Wide a, Wide b, Wide c) { return _mm256_fmadd_pd(a, b, c); }
   static Wide add(Wide a, Wide b) { return _mm256_add_pd(a, b); }
   static Wide sub(Wide a, Wide b) { return _mm256_sub_pd(a, b); }
+  static Wide mul(Wide a, Wide b) { return _mm256_mul_pd(a, b); }
   static Group load(const double* p, Group) { return _mm_loadu_pd(p); }
   static void store(double* p, Group v) { _mm_storeu_pd(p, v); }
   static Group splat(double c, Group) { return _mm_set1_pd(c); }
@@ -88,6 +90,38 @@ struct VectorPath {
     for (std::size_t r = 1; r < G && j < n; ++r, ++j)
       t[j] = Engine<VectorPath>::separate_taps<S, C>(t[j], x + j);
   }
+
+  // The interior components in the fused class: whole 128-bit groups.
+  template <class R> static std::size_t fused_components(std::size_t n) {
+    constexpr std::size_t G = 16 / sizeof(R);
+    return n - n % G;
+  }
+
+  // One row of a strip, all in one class: width components, tap k reading
+  // x[c + step * off[k]].
+  template <class S, bool Fused, class R>
+  static void strip_row(R* t, const R* x, std::ptrdiff_t step, std::size_t width) {
+    using A = Avx<R>;
+    using Wide = typename A::Wide;
+    constexpr std::size_t L = sizeof(Wide) / sizeof(R);
+    std::size_t c = 0;
+    for (; c + L <= width; c += L) {
+      Wide acc = A::load(t + c, Wide{});
+      #pragma GCC unroll 16
+      for (std::size_t k = 0; k < S::K; ++k) {
+        const R coef = S::coef[k];
+        const Wide v = A::load(x + c + step * S::off[k], Wide{});
+        if (coef == R(1)) acc = A::add(acc, v);
+        else if (coef == R(-1)) acc = A::sub(acc, v);
+        else if constexpr (Fused) acc = A::fmadd(A::splat(coef, Wide{}), v, acc);
+        else acc = A::add(acc, A::mul(A::splat(coef, Wide{}), v));
+      }
+      A::store(t + c, acc);
+    }
+    for (; c < width; ++c)
+      t[c] = Fused ? Engine<VectorPath>::fused_taps<S, 0>(t[c], x + c, step)
+                   : Engine<VectorPath>::separate_taps<S, 0>(t[c], x + c, step);
+  }
 };
 
 #else
@@ -101,6 +135,16 @@ struct VectorPath {
     std::size_t j = 0;
     for (; j < fused_end; ++j) t[j] = Engine<VectorPath>::fused_taps<S, C>(t[j], x + j);
     for (; j < n; ++j) t[j] = Engine<VectorPath>::separate_taps<S, C>(t[j], x + j);
+  }
+  template <class R> static std::size_t fused_components(std::size_t n) {
+    constexpr std::size_t G = 16 / sizeof(R);
+    return n - n % G;
+  }
+  template <class S, bool Fused, class R>
+  static void strip_row(R* t, const R* x, std::ptrdiff_t step, std::size_t width) {
+    for (std::size_t c = 0; c < width; ++c)
+      t[c] = Fused ? Engine<VectorPath>::fused_taps<S, 0>(t[c], x + c, step)
+                   : Engine<VectorPath>::separate_taps<S, 0>(t[c], x + c, step);
   }
 };
 

@@ -1,0 +1,110 @@
+// The strip forms of the lifting operations against their lane forms, on
+// both paths: every lane of a strip comes out with the lane form's bits
+// (including the rounding class of each element, which depends on the
+// interior's length), whatever the strip's width and row step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "lifting_properties.hpp"
+#include "lwt/op_table.hpp"
+#include "panic.hpp"
+
+namespace {
+
+using namespace vorl::testing;
+using vorl::iter::Strip;
+using vorl::lwt::BodyPath;
+using vorl::lwt::Family;
+using vorl::lwt::FamilyBodies;
+using B = BoundaryCondition;
+
+// `lanes` halves of n elements, rows `lanes + 2` elements apart.
+template <class T> struct Rows {
+  std::size_t n, lanes, step;
+  std::vector<T> data;
+  Rows(std::size_t n_, std::size_t lanes_, std::mt19937_64& rng)
+      : n(n_), lanes(lanes_), step(lanes_ + 2), data(random_half<T>(std::max<std::size_t>(1, n_ * step), rng)) {}
+  Strip<T> strip() { return {data.data(), n, static_cast<std::ptrdiff_t>(step), lanes}; }
+  std::vector<T> lane(std::size_t k) const {
+    std::vector<T> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = data[i * step + k];
+    return v;
+  }
+};
+
+template <BodyPath P, class T> const auto& bodies(Family f) {
+  switch (f) {
+    case Family::Daubechies: return FamilyBodies<P, T, Family::Daubechies>::table;
+    case Family::Symlet: return FamilyBodies<P, T, Family::Symlet>::table;
+    case Family::Coiflet: return FamilyBodies<P, T, Family::Coiflet>::table;
+    case Family::Bior: break;
+  }
+  return FamilyBodies<P, T, Family::Bior>::table;
+}
+template <BodyPath P, class T> const auto& strip_bodies(Family f) {
+  switch (f) {
+    case Family::Daubechies: return FamilyBodies<P, T, Family::Daubechies>::strips;
+    case Family::Symlet: return FamilyBodies<P, T, Family::Symlet>::strips;
+    case Family::Coiflet: return FamilyBodies<P, T, Family::Coiflet>::strips;
+    case Family::Bior: break;
+  }
+  return FamilyBodies<P, T, Family::Bior>::strips;
+}
+
+template <BodyPath P> void check_path() {
+  std::mt19937_64 rng(29);
+  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{1, 0}, {1, 1}, {2, 1}, {3, 3},
+                                                                    {5, 4}, {12, 12}, {19, 18}, {34, 33}};
+  for_each_element_type([&]<class T>() {
+    vorl::for_each_wavelet([&]<class W>(std::size_t w) {
+      if constexpr (vorl::lwt::has_lifting_definition_v<W>) {
+        const auto family = vorl::lwt::family_of(w);
+        for (const LiftingOp op : ALL_LIFTING_OPS)
+          for (const B bc : ALL_BOUNDARY_CONDITIONS)
+            for (const auto& [ns, nd] : lengths)
+              for (const std::size_t lanes : {1, 3, 9, 21}) {
+                Rows<T> s(ns, lanes, rng), d(nd, lanes, rng);
+                const auto before = s.data;
+                std::vector<std::vector<T>> ws, wd;
+                for (std::size_t k = 0; k < lanes; ++k) {
+                  ws.push_back(s.lane(k));
+                  wd.push_back(d.lane(k));
+                  bodies<P, T>(family)[static_cast<std::size_t>(op)][w](std::span<T>(ws[k]), std::span<T>(wd[k]), bc);
+                }
+                strip_bodies<P, T>(family)[static_cast<std::size_t>(op)][w](s.strip(), d.strip(), bc);
+                for (std::size_t k = 0; k < lanes; ++k)
+                  ASSERT_TRUE(same_bits(s.lane(k), ws[k]) && same_bits(d.lane(k), wd[k]))
+                      << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << " ns " << ns
+                      << " lanes " << lanes << " lane " << k;
+                for (std::size_t i = 0; i < ns; ++i)
+                  for (std::size_t k = lanes; k < s.step; ++k)
+                    ASSERT_EQ(std::memcmp(&s.data[i * s.step + k], &before[i * s.step + k], sizeof(T)), 0);
+              }
+      }
+    });
+  });
+}
+
+TEST(LiftingStrips, ScalarPathMatchesItsLaneForms) { check_path<BodyPath::Scalar>(); }
+
+TEST(LiftingStrips, VectorPathMatchesItsLaneForms) {
+  if (!vorl::simd::available(vorl::simd::detect_level())) GTEST_SKIP();
+  check_path<BodyPath::Vector>();
+}
+
+TEST(LiftingStrips, EntriesCheckTheirStrips) {
+  std::mt19937_64 rng(3);
+  const auto& g = vorl::lwt::LIFTING_STRIP_OP_TABLE.get<double>();
+  for (const auto& [ns, nd, ls, ld] : std::vector<std::array<std::size_t, 4>>{{3, 1, 4, 4}, {4, 4, 4, 3}}) {
+    Rows<double> s(ns, ls, rng), d(nd, ld, rng);
+    try {
+      g.forward[1](s.strip(), d.strip(), B::Symmetric);
+      FAIL() << "no stop";
+    } catch (const vorl::Panic&) {
+    }
+  }
+}
+
+}  // namespace
