@@ -9,8 +9,14 @@ namespace vorl::py {
 template <class T>
 lwt::driver::WaveletTransform<T> lifting_record(std::uint8_t wavelet, boundarys::BoundaryCondition bc) {
   const auto& g = lwt::LIFTING_OP_TABLE.get<T>();
-  return {g.forward[wavelet], g.inverse[wavelet], g.adjoint_forward[wavelet],
-          g.adjoint_inverse[wavelet], WAVELET_WIDTHS[wavelet], bc};
+  const auto& s = lwt::LIFTING_STRIP_OP_TABLE.get<T>();
+  return {g.forward[wavelet],
+          g.inverse[wavelet],
+          g.adjoint_forward[wavelet],
+          g.adjoint_inverse[wavelet],
+          WAVELET_WIDTHS[wavelet],
+          bc,
+          {s.forward[wavelet], s.inverse[wavelet], s.adjoint_forward[wavelet], s.adjoint_inverse[wavelet]}};
 }
 
 template <class T>

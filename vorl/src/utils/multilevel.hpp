@@ -175,11 +175,19 @@ void lane_stage(const Pass& p, const Job& job, const Op& op, const iter::paralle
       std::max({first.info.lane_len, more.info.lane_len...}));
 }
 
-// The direction of a job's operation where a strip route exists for it.
+// The direction and family of a job's operation where a strip route exists
+// for it.
 enum class StripRoute { None, Analysis, Synthesis };
 template <class Job> inline constexpr StripRoute strip_route_v = StripRoute::None;
 template <> inline constexpr StripRoute strip_route_v<Movement<CopyHead, Stack>> = StripRoute::Analysis;
 template <> inline constexpr StripRoute strip_route_v<Movement<Unstack, CopyPad>> = StripRoute::Synthesis;
+template <> inline constexpr StripRoute strip_route_v<Movement<Deinterleave, Stack>> = StripRoute::Analysis;
+template <> inline constexpr StripRoute strip_route_v<Movement<Unstack, Interleave>> = StripRoute::Synthesis;
+template <class Job> inline constexpr strips::Family strip_family_v = strips::Family::Discrete;
+template <>
+inline constexpr strips::Family strip_family_v<Movement<Deinterleave, Stack>> = strips::Family::Lifting;
+template <>
+inline constexpr strips::Family strip_family_v<Movement<Unstack, Interleave>> = strips::Family::Lifting;
 
 // Runs a pass on strips (utils/strips.hpp) where the operation has a strip
 // form and the arrays allow it: lanes of in_block of `input` into the lanes
@@ -193,9 +201,10 @@ bool strip_pass(const Pass& p, const Job&, const Op& op, const NdView<const T>& 
   } else {
     if (!op.has_strips()) return false;
     if constexpr (strip_route_v<Job> == StripRoute::Analysis)
-      return strips::analysis_pass<T>(p, op, input, in_block[p.axis], output, out_block, in_place, where);
+      return strips::analysis_pass<strip_family_v<Job>, T>(p, op, input, in_block[p.axis], output, out_block,
+                                                           in_place, where);
     else
-      return strips::synthesis_pass<T>(p, op, input, output, out_block, in_place, where);
+      return strips::synthesis_pass<strip_family_v<Job>, T>(p, op, input, output, out_block, in_place, where);
   }
 }
 

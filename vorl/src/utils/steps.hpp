@@ -24,10 +24,12 @@ template <class B> auto const_view(B& buffer) {
 }
 }  // namespace detail
 
-// Lifting: f(evens, odds, bc) in place.
-template <class F> struct LiftingStep {
+// Lifting: f(evens, odds, bc) in place; G, where given, the same operation
+// in strip form (null: every lane to f).
+template <class F, class G = std::nullptr_t> struct LiftingStep {
   F f;
   const BC* bc;
+  G strip = nullptr;
 
   template <class S> void operator()(S& s) const { run(first_part(s).span(), second_part(s).span()); }
   template <class S> void operator()(S& s, std::size_t k) const {
@@ -35,6 +37,10 @@ template <class F> struct LiftingStep {
   }
   // On halves anywhere in memory (a contiguous lane's own halves).
   template <class T> void run(std::span<T> evens, std::span<T> odds) const { f(evens, odds, *bc); }
+  bool has_strips() const { return strip != nullptr; }
+  template <class T> void run(iter::Strip<T> evens, iter::Strip<T> odds) const {
+    if constexpr (!std::is_same_v<G, std::nullptr_t>) strip(evens, odds, *bc);
+  }
 };
 
 // Calls f(args..., bc) when f takes a boundary condition, f(args...) otherwise.

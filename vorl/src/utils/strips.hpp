@@ -11,6 +11,10 @@
 //   in-place synthesis           rows s, d -> scratch x -> rows [x | zeros]
 //   last pass of a synthesis     work rows s, d -> output rows [x | zeros]
 //
+// The lifting transform splits rows into even and odd halves (in the output,
+// or in scratch when in place), lifts them in place, and interleaves them
+// back from scratch.
+//
 // Every lane gets the values the lane route would give it (the strip forms
 // match the lane forms bit for bit).  A pass takes this route only where it
 // applies (see plan_strips); otherwise the lane machinery runs it.
@@ -29,6 +33,7 @@
 #include "ndarray.hpp"
 #include "utils/level_plan.hpp"
 #include "utils/messages.hpp"
+#include "utils/moves.hpp"
 
 namespace vorl::utils::strips {
 
@@ -161,10 +166,40 @@ void for_each_strip(const StripPlan& plan, std::uint64_t extent, std::uint64_t s
 
 }  // namespace detail
 
+namespace detail {
+
+// The lifting transform's halves: row i of a strip of n rows goes to row
+// i / 2 of the evens (i even) or of the odds (i odd), and back.
+template <class T>
+void split_rows(const T* src, std::ptrdiff_t step, std::uint64_t n, T* evens, std::ptrdiff_t es, T* odds,
+                std::ptrdiff_t os, std::uint64_t lanes) {
+  for (std::uint64_t i = 0; i < n; ++i) {
+    T* dst = i % 2 ? odds + static_cast<std::ptrdiff_t>(i / 2) * os : evens + static_cast<std::ptrdiff_t>(i / 2) * es;
+    std::copy_n(src + static_cast<std::ptrdiff_t>(i) * step, lanes, dst);
+  }
+}
+template <class T>
+void weave_rows(T* dst, std::ptrdiff_t step, std::uint64_t n, const T* evens, std::ptrdiff_t es, const T* odds,
+                std::ptrdiff_t os, std::uint64_t lanes) {
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const T* src =
+        i % 2 ? odds + static_cast<std::ptrdiff_t>(i / 2) * os : evens + static_cast<std::ptrdiff_t>(i / 2) * es;
+    std::copy_n(src, lanes, dst + static_cast<std::ptrdiff_t>(i) * step);
+  }
+}
+
+}  // namespace detail
+
+// How a pass's lanes are split and joined: the discrete transform reads the
+// signal and writes [first | zeros | second]; the lifting transform splits
+// the lane into evens (first) and odds (second), transforms them in place,
+// and interleaves them back.
+enum class Family { Discrete, Lifting };
+
 // Analysis of lanes of `input` (in_len long) into the lanes of out_block of
 // `output`, which differ along p.axis only; in_place: output is input's own
 // memory.  Returns false where strips do not apply.
-template <class T, class Op>
+template <Family F, class T, class Op>
 bool analysis_pass(const Pass& p, const Op& op, const NdView<const T>& input, std::uint64_t in_len,
                    const NdView<T>& output, const std::vector<std::uint64_t>& out_block, bool in_place,
                    std::source_location where) {
@@ -172,6 +207,7 @@ bool analysis_pass(const Pass& p, const Op& op, const NdView<const T>& input, st
   const auto plan =
       plan_strips(p.axis, out_block, sizeof(T), {&input.strides, &output.strides}, in_place ? nf + ns : 0);
   if (!plan) return false;
+  if (F == Family::Lifting) vorl::utils::detail::check_deinterleave_lengths(n, nf, ns, where);
   if (nf + ns > m) invalid_stack_lengths(nf, ns, m, where);
   if (n > in_len) iter::detail::slice_too_long(n, in_len, where);
   const std::ptrdiff_t xs = input.strides[p.axis], ys = output.strides[p.axis];
@@ -179,14 +215,21 @@ bool analysis_pass(const Pass& p, const Op& op, const NdView<const T>& input, st
                             [&](std::uint64_t k, std::uint64_t lanes, T* scratch) {
     const T* x = input.data + plan->offset(k, input.strides);
     T* y = output.data + plan->offset(k, output.strides);
-    const Strip<const T> xr{x, n, xs, lanes};
+    // The halves are computed where they land: in the output, or in scratch
+    // when the lanes are rewritten in place.
     const auto step = static_cast<std::ptrdiff_t>(lanes);
-    if (in_place) {
-      op.run(xr, Strip<T>{scratch, nf, step, lanes}, Strip<T>{scratch + nf * lanes, ns, step, lanes});
-      detail::put_rows(y, ys, scratch, step, nf, lanes);
-      detail::put_rows(y + static_cast<std::ptrdiff_t>(m - ns) * ys, ys, scratch + nf * lanes, step, ns, lanes);
+    T* a = in_place ? scratch : y;
+    T* b = in_place ? scratch + nf * lanes : y + static_cast<std::ptrdiff_t>(m - ns) * ys;
+    const std::ptrdiff_t hs = in_place ? step : ys;
+    if constexpr (F == Family::Lifting) {
+      detail::split_rows(x, xs, n, a, hs, b, hs, lanes);
+      op.run(Strip<T>{a, nf, hs, lanes}, Strip<T>{b, ns, hs, lanes});
     } else {
-      op.run(xr, Strip<T>{y, nf, ys, lanes}, Strip<T>{y + static_cast<std::ptrdiff_t>(m - ns) * ys, ns, ys, lanes});
+      op.run(Strip<const T>{x, n, xs, lanes}, Strip<T>{a, nf, hs, lanes}, Strip<T>{b, ns, hs, lanes});
+    }
+    if (in_place) {
+      detail::put_rows(y, ys, a, step, nf, lanes);
+      detail::put_rows(y + static_cast<std::ptrdiff_t>(m - ns) * ys, ys, b, step, ns, lanes);
     }
     detail::zero_rows(y + static_cast<std::ptrdiff_t>(nf) * ys, ys, m - nf - ns, lanes);
   });
@@ -194,22 +237,33 @@ bool analysis_pass(const Pass& p, const Op& op, const NdView<const T>& input, st
 }
 
 // Synthesis of the lanes of p.block (of `work`) into the lanes of out_block
-// (of `output`, or of work itself when in_place).
-template <class T, class Op>
+// (of `output`, or of work itself when in_place).  The lifting transform
+// always works on a scratch copy of the halves, which it rewrites in place.
+template <Family F, class T, class Op>
 bool synthesis_pass(const Pass& p, const Op& op, const NdView<const T>& work, const NdView<T>& output,
                     const std::vector<std::uint64_t>& out_block, bool in_place, std::source_location where) {
   const std::uint64_t n = p.n, nf = p.first, ns = p.second, len = p.block[p.axis], m = out_block[p.axis];
-  const auto plan = plan_strips(p.axis, p.block, sizeof(T), {&work.strides, &output.strides}, in_place ? n : 0);
+  const bool scratch_rows = in_place || F == Family::Lifting;
+  const auto plan = plan_strips(p.axis, p.block, sizeof(T), {&work.strides, &output.strides}, scratch_rows ? n : 0);
   if (!plan) return false;
+  if (F == Family::Lifting) vorl::utils::detail::check_deinterleave_lengths(n, nf, ns, where);
   if (nf + ns > len) invalid_stack_lengths(nf, ns, len, where);
   if (n > m) iter::detail::slice_too_long(n, m, where);
   const std::ptrdiff_t ws = work.strides[p.axis], ys = output.strides[p.axis];
-  detail::for_each_strip<T>(*plan, p.block[plan->across], in_place ? n : 0, len,
+  detail::for_each_strip<T>(*plan, p.block[plan->across], scratch_rows ? n : 0, len,
                             [&](std::uint64_t k, std::uint64_t lanes, T* scratch) {
     const T* w = work.data + plan->offset(k, work.strides);
     T* y = output.data + plan->offset(k, output.strides);
     const Strip<const T> s{w, nf, ws, lanes}, d{w + static_cast<std::ptrdiff_t>(len - ns) * ws, ns, ws, lanes};
-    if (in_place) {
+    if constexpr (F == Family::Lifting) {
+      const auto step = static_cast<std::ptrdiff_t>(lanes);
+      T* evens = scratch;
+      T* odds = scratch + nf * lanes;
+      detail::put_rows(evens, step, s.data, ws, nf, lanes);
+      detail::put_rows(odds, step, d.data, ws, ns, lanes);
+      op.run(Strip<T>{evens, nf, step, lanes}, Strip<T>{odds, ns, step, lanes});
+      detail::weave_rows(y, ys, n, evens, step, odds, step, lanes);
+    } else if (in_place) {
       const auto step = static_cast<std::ptrdiff_t>(lanes);
       op.run(s, d, Strip<T>{scratch, n, step, lanes});
       detail::put_rows(y, ys, scratch, step, n, lanes);

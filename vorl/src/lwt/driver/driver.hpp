@@ -7,6 +7,7 @@
 #include <span>
 
 #include "boundarys.hpp"
+#include "iter/strip.hpp"
 #include "lib.hpp"
 #include "ndarray.hpp"
 
@@ -16,6 +17,9 @@ namespace vorl::lwt::driver {
 template <class T>
 using LiftingOperation = void (*)(std::span<T> s, std::span<T> d,
                                   const boundarys::BoundaryCondition& bc);
+// The same on every lane of a strip (the strips of the lanes' halves).
+template <class T>
+using LiftingStripOperation = void (*)(iter::Strip<T> s, iter::Strip<T> d, const boundarys::BoundaryCondition& bc);
 
 template <class T> struct WaveletTransform {
   LiftingOperation<T> forward;
@@ -24,6 +28,13 @@ template <class T> struct WaveletTransform {
   LiftingOperation<T> adjoint_inverse;
   std::uint64_t width;
   boundarys::BoundaryCondition bc;
+  // The strip forms; null ones leave every lane to the lane forms above.
+  struct {
+    LiftingStripOperation<T> forward = nullptr;
+    LiftingStripOperation<T> inverse = nullptr;
+    LiftingStripOperation<T> adjoint_forward = nullptr;
+    LiftingStripOperation<T> adjoint_inverse = nullptr;
+  } strips{};
 
   // Analysis direction (forward / adjoint_inverse) and synthesis direction
   // (inverse / adjoint_forward).  `extents` are the input's; `axes` are below

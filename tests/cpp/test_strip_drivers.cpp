@@ -1,4 +1,5 @@
-// The discrete drivers with and without the strip forms of their operations:
+// The discrete and lifting drivers with and without the strip forms of their
+// operations:
 // strided passes run on strips where the arrays allow it and on lanes
 // otherwise, and both routes give every element the same bits, in every
 // direction, memory order and level (the in-place levels of the packed
@@ -13,6 +14,8 @@
 #include "dwt/driver/driver.hpp"
 #include "dwt/driver/shape.hpp"
 #include "dwt/op_tables.hpp"
+#include "lwt/driver/driver.hpp"
+#include "lwt/op_table.hpp"
 #include "element_types.hpp"
 #include "wavelets.hpp"
 
@@ -70,18 +73,31 @@ std::vector<Dense<T>> run_packed(const WaveletTransform<T>& r, const Dense<T>& x
   return out;
 }
 
-template <class T>
-std::vector<Dense<T>> run_periodic(const WaveletTransformPer<T>& r, const Dense<T>& x, const Axes& axes,
-                                   std::uint64_t level, const Layout& in_layout, const Layout& out_layout) {
+template <class T> vorl::lwt::driver::WaveletTransform<T> lifting_record(std::size_t w, BC bc, bool strips) {
+  const auto& g = vorl::lwt::LIFTING_OP_TABLE.get<T>();
+  vorl::lwt::driver::WaveletTransform<T> r{g.forward[w], g.inverse[w], g.adjoint_forward[w], g.adjoint_inverse[w],
+                                           vorl::WAVELET_WIDTHS[w], bc};
+  if (strips) {
+    const auto& s = vorl::lwt::LIFTING_STRIP_OP_TABLE.get<T>();
+    r.strips = {s.forward[w], s.inverse[w], s.adjoint_forward[w], s.adjoint_inverse[w]};
+  }
+  return r;
+}
+
+// The four operations of a same-shape record (periodic, or lifting with its
+// call site as `extra`).
+template <class T, class Record, class... Extra>
+std::vector<Dense<T>> run_same_shape(const Record& r, const Dense<T>& x, const Axes& axes, std::uint64_t level,
+                                     const Layout& in_layout, const Layout& out_layout, const Extra&... extra) {
   std::vector<Dense<T>> out;
   for (int which = 0; which < 4; ++which) {
     auto in = strided_copy(x, in_layout, value_of<T>(5));
     auto y = make_array<T>(x.shape, out_layout, value_of<T>(99));
     const auto i = in.view.as_const();
-    if (which == 0) r.par_forward_ndarray_multilevel(i, y.view, x.shape, axes, level);
-    if (which == 1) r.par_inverse_ndarray_multilevel(i, y.view, x.shape, axes, level);
-    if (which == 2) r.par_adj_forward_ndarray_multilevel(i, y.view, x.shape, axes, level);
-    if (which == 3) r.par_adj_inverse_ndarray_multilevel(i, y.view, x.shape, axes, level);
+    if (which == 0) r.par_forward_ndarray_multilevel(i, y.view, x.shape, axes, level, extra...);
+    if (which == 1) r.par_inverse_ndarray_multilevel(i, y.view, x.shape, axes, level, extra...);
+    if (which == 2) r.par_adj_forward_ndarray_multilevel(i, y.view, x.shape, axes, level, extra...);
+    if (which == 3) r.par_adj_inverse_ndarray_multilevel(i, y.view, x.shape, axes, level, extra...);
     out.push_back(to_dense(y.view));
   }
   return out;
@@ -140,11 +156,32 @@ TYPED_TEST(StripDriver, PeriodicDriversGiveTheLaneRoutesBits) {
         for (const std::uint64_t level : {1, 4})
           for (const auto& in_layout : driver_layouts(shape.size())) {
             const auto& out_layout = in_layout.name == "F" ? c_order() : in_layout;
-            const auto lanes = run_periodic(periodic_record<T>(w, false), x, axes, level, in_layout, out_layout);
-            const auto strips = run_periodic(periodic_record<T>(w, true), x, axes, level, in_layout, out_layout);
+            const auto lanes = run_same_shape<T>(periodic_record<T>(w, false), x, axes, level, in_layout, out_layout);
+            const auto strips = run_same_shape<T>(periodic_record<T>(w, true), x, axes, level, in_layout, out_layout);
             ASSERT_TRUE(same_bits(lanes, strips))
                 << "wavelet " << w << " level " << level << " layout " << in_layout.name << " rank " << shape.size();
           }
+  }
+}
+
+TYPED_TEST(StripDriver, LiftingDriversGiveTheLaneRoutesBits) {
+  using T = TypeParam;
+  const auto here = std::source_location::current();
+  for (const auto& shape : SHAPES) {
+    const auto x = sample<T>(shape, shape.size() * 3 + shape[1]);
+    for (const auto w : strip_wavelets())
+      for (const BC bc : {BC::Symmetric, BC::Periodic, BC::Antireflect})
+        for (const auto& axes : axis_lists(shape.size()))
+          for (const std::uint64_t level : {1, 4})
+            for (const auto& in_layout : driver_layouts(shape.size())) {
+              const auto& out_layout = in_layout.name == "F" ? c_order() : in_layout;
+              const auto lanes =
+                  run_same_shape<T>(lifting_record<T>(w, bc, false), x, axes, level, in_layout, out_layout, here);
+              const auto strips =
+                  run_same_shape<T>(lifting_record<T>(w, bc, true), x, axes, level, in_layout, out_layout, here);
+              ASSERT_TRUE(same_bits(lanes, strips)) << "wavelet " << w << " level " << level << " layout "
+                                                    << in_layout.name << " rank " << shape.size();
+            }
   }
 }
 
