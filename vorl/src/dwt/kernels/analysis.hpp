@@ -24,11 +24,64 @@ template <class L> struct Extended {
 
   R at(std::uint64_t i, std::size_t ch) const { return x(static_cast<std::int64_t>(i), ch); }
 
-  bool value(const ZeroExtension&, std::int64_t, std::size_t, R&) const { return false; }
+  // How position i outside the lane is found, the same for every channel:
+  // Skip (no value: zero extension), Mapped (sample `index`, times -1 when
+  // `negate`), or General (worked out per channel by value()).
+  enum class Source { Skip, Mapped, General };
 
-  bool value(const boundarys::BoundaryCondition& bc, std::int64_t i, std::size_t ch, R& out) const {
+  Source source(const ZeroExtension&, std::int64_t, std::uint64_t&, bool&) const { return Source::Skip; }
+
+  Source source(const boundarys::BoundaryCondition& bc, std::int64_t i, std::uint64_t& index, bool& negate) const {
     using BC = boundarys::BoundaryCondition;
-    if (bc == BC::Zero) return false;
+    negate = false;
+    if (bc == BC::Zero) return Source::Skip;
+    // Within one length of the lane the rules reflect or wrap once: the part
+    // they give is found here without get_parts' divisions.
+    const auto sn = static_cast<std::int64_t>(n);
+    if (bc == BC::Smooth || i < -sn || i >= 2 * sn) return Source::General;
+    const bool left = i < 0;
+    switch (bc) {
+      case BC::Periodic:
+        index = static_cast<std::uint64_t>(left ? i + sn : i - sn);
+        return Source::Mapped;
+      case BC::Constant:
+        index = left ? 0 : n - 1;
+        return Source::Mapped;
+      case BC::Antisymmetric:
+        negate = true;
+        [[fallthrough]];
+      case BC::Symmetric:
+        index = static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i);
+        return Source::Mapped;
+      case BC::Reflect:
+        if (n > 1 && i > -sn && i <= 2 * sn - 2) {
+          index = static_cast<std::uint64_t>(left ? -i : 2 * sn - 2 - i);
+          return Source::Mapped;
+        }
+        return Source::General;
+      default:
+        return Source::General;
+    }
+  }
+
+  template <class Ext> bool value(const Ext& ext, std::int64_t i, std::size_t ch, R& out) const {
+    std::uint64_t index = 0;
+    bool negate = false;
+    switch (source(ext, i, index, negate)) {
+      case Source::Skip:
+        return false;
+      case Source::Mapped:
+        out = negate ? R(-1) * at(index, ch) : at(index, ch);
+        return true;
+      case Source::General:
+        break;
+    }
+    if constexpr (std::is_same_v<Ext, ZeroExtension>) return false;
+    else return general(ext, i, ch, out);
+  }
+
+  bool general(const boundarys::BoundaryCondition& bc, std::int64_t i, std::size_t ch, R& out) const {
+    using BC = boundarys::BoundaryCondition;
     if (bc == BC::Smooth) {
       // Linear extrapolation from the two end samples: the difference, its
       // product with the distance, then the sum.
@@ -41,34 +94,6 @@ template <class L> struct Extended {
         out = at(n - 1, ch) + (at(n - 1, ch) - at(n - 2, ch)) * static_cast<R>(i - sn + 1);
       }
       return true;
-    }
-    // Within one length of the lane the rules reflect or wrap once: the part
-    // they give is found here without get_parts' divisions.
-    const auto sn = static_cast<std::int64_t>(n);
-    if (i >= -sn && i < 2 * sn) {
-      const bool left = i < 0;
-      switch (bc) {
-        case BC::Periodic:
-          out = at(static_cast<std::uint64_t>(left ? i + sn : i - sn), ch);
-          return true;
-        case BC::Constant:
-          out = at(left ? 0 : n - 1, ch);
-          return true;
-        case BC::Symmetric:
-          out = at(static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i), ch);
-          return true;
-        case BC::Antisymmetric:
-          out = R(-1) * at(static_cast<std::uint64_t>(left ? -1 - i : 2 * sn - 1 - i), ch);
-          return true;
-        case BC::Reflect:
-          if (n > 1 && i > -sn && i <= 2 * sn - 2) {
-            out = at(static_cast<std::uint64_t>(left ? -i : 2 * sn - 2 - i), ch);
-            return true;
-          }
-          break;
-        default:
-          break;
-      }
     }
     // The shared rules give the samples and weights; their weighted sum is
     // taken in list order, the first term not added to anything.
@@ -132,10 +157,16 @@ void analysis(const Taps<W>& lo, const Taps<W>& hi, In x, std::size_t n, Out s, 
       for (std::size_t p = 0; p < 2 * (outputs - 1) + W; ++p) {
         const std::int64_t i = first + static_cast<std::int64_t>(p);
         const auto at = static_cast<std::int64_t>(p);
+        // Positions are resolved once for all channels where the rule allows.
+        std::uint64_t index = static_cast<std::uint64_t>(i);
+        bool negate = false;
+        using Source = typename Extended<In>::Source;
+        const Source how = i >= 0 && i < static_cast<std::int64_t>(n) ? Source::Mapped
+                                                                      : lane.source(ext, i, index, negate);
         for (std::size_t ch = 0; ch < x.width(); ++ch) {
           R& v = w(at, ch);
-          if (i >= 0 && i < static_cast<std::int64_t>(n)) v = lane.at(static_cast<std::uint64_t>(i), ch);
-          else if (!lane.value(ext, i, ch, v)) v = 0;
+          if (how == Source::Mapped) v = negate ? R(-1) * lane.at(index, ch) : lane.at(index, ch);
+          else if (how == Source::Skip || !lane.value(ext, i, ch, v)) v = 0;
         }
       }
       // The window is a lane of its own now: the engine's sums are the ones
