@@ -32,25 +32,34 @@ template <class T> class AlignedBuffer {
  public:
   AlignedBuffer() = default;
   explicit AlignedBuffer(std::size_t len)
-      : data_(static_cast<T*>(detail::aligned_zeroed_alloc(len, sizeof(T)))), len_(len) {}
+      : data_(static_cast<T*>(detail::aligned_zeroed_alloc(len, sizeof(T)))), len_(len), cap_(len) {}
   AlignedBuffer(AlignedBuffer&& o) noexcept
-      : data_(std::exchange(o.data_, nullptr)), len_(std::exchange(o.len_, 0)) {}
+      : data_(std::exchange(o.data_, nullptr)), len_(std::exchange(o.len_, 0)), cap_(std::exchange(o.cap_, 0)) {}
   AlignedBuffer& operator=(AlignedBuffer&& o) noexcept {
     if (this != &o) {
-      detail::aligned_free(data_, len_ * sizeof(T));
+      detail::aligned_free(data_, cap_ * sizeof(T));
       data_ = std::exchange(o.data_, nullptr);
       len_ = std::exchange(o.len_, 0);
+      cap_ = std::exchange(o.cap_, 0);
     }
     return *this;
   }
   AlignedBuffer(const AlignedBuffer&) = delete;
   AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-  ~AlignedBuffer() { detail::aligned_free(data_, len_ * sizeof(T)); }
+  ~AlignedBuffer() { detail::aligned_free(data_, cap_ * sizeof(T)); }
+
+  // Takes length len (at most the capacity) in the same storage, which keeps
+  // what it holds; false, and nothing changed, when len does not fit.
+  bool fit(std::size_t len) {
+    if (len > cap_) return false;
+    len_ = len;
+    return true;
+  }
 
   T* data() { return data_; }
   const T* data() const { return data_; }
   std::size_t size() const { return len_; }
-  std::size_t capacity() const { return len_; }
+  std::size_t capacity() const { return cap_; }
   bool empty() const { return len_ == 0; }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }
@@ -64,6 +73,7 @@ template <class T> class AlignedBuffer {
  private:
   T* data_ = nullptr;
   std::size_t len_ = 0;
+  std::size_t cap_ = 0;
 };
 
 // N zero-filled buffers of one length, one per lane of a chunk.

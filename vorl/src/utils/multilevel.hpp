@@ -44,6 +44,7 @@ template <class T> struct LiftingScratch {
   using Chunk = iter::LiftingChunkScratch<T>;
   using Block = LiftingBlockScratch<T, M>;
   static Lane lane(const Pass& p) { return iter::init_lwt_lane_scratch<T>(p.first, p.second); }
+  static bool refit(Lane& s, const Pass& p) { return s.evens.fit(p.first) && s.odds.fit(p.second); }
   static Chunk chunk(const Pass& p) { return iter::init_lwt_chunk_scratch<T>(p.first, p.second); }
   static Block block(const Pass& p) {
     Block b;
@@ -64,6 +65,9 @@ template <class T> struct DiscreteScratch {
   using Chunk = iter::DiscreteChunkScratch<T>;
   using Block = DiscreteBlockScratch<T, M>;
   static Lane lane(const Pass& p) { return iter::init_dwt_lane_scratch<T>(p.n, p.first, p.second); }
+  static bool refit(Lane& s, const Pass& p) {
+    return s.signal.fit(p.n) && s.first.fit(p.first) && s.second.fit(p.second);
+  }
   static Chunk chunk(const Pass& p) { return iter::init_dwt_chunk_scratch<T>(p.n, p.first, p.second); }
   static Block block(const Pass& p) {
     Block b;
@@ -119,9 +123,46 @@ template <class S> class SlotScratch {
     if (!slot) slot.emplace(init());
     return *slot;
   }
+  // The same, keeping a slot's scratch that refit() can shape for this use.
+  template <class Init, class Refit> S& get(const Init& init, const Refit& refit) {
+    auto& slot = slots_[iter::pool::worker_index()];
+    if (!slot || !refit(*slot)) slot.emplace(init());
+    return *slot;
+  }
 
  private:
   std::vector<std::optional<S>> slots_;
+};
+
+// Scratch kept for a whole call: the single lanes of every pass reuse their
+// slot's buffers where they fit, so that the long lanes of a 1-d array fault
+// in fresh pages once per call rather than once per level.
+// Each slot is made once, as large as the call's largest lane needs (its
+// pages are touched only as far as the lanes reach).
+template <class Scratch> struct CallScratch {
+  SlotScratch<typename Scratch::Lane> lanes;
+  Pass largest{};
+
+  explicit CallScratch(const LevelPlan& plan) {
+    const auto widen = [&](const Pass& p) {
+      largest.n = std::max(largest.n, p.n);
+      largest.first = std::max(largest.first, p.first);
+      largest.second = std::max(largest.second, p.second);
+    };
+    for (std::uint64_t l = 0; l < plan.levels(); ++l) {
+      for (const Pass& p : plan.analysis_passes(l)) widen(p);
+      for (const Pass& p : plan.synthesis_passes(l)) widen(p);
+    }
+  }
+  typename Scratch::Lane& lane(const Pass& p) {
+    return lanes.get(
+        [&] {
+          auto s = Scratch::lane(largest);
+          if (!Scratch::refit(s, p)) assertion_failed("Scratch::refit(s, p)", std::source_location::current());
+          return s;
+        },
+        [&](auto& s) { return Scratch::refit(s, p); });
+  }
 };
 
 // The chunk stage: chunk k of every part in `parts` (one for an in-place
@@ -159,16 +200,15 @@ void chunk_stage(const Pass& p, const Job& job, const Op& op, bool blocks, const
 
 // The single-lane stage: lane k of every part to one job call.
 template <class Scratch, class Job, class Op, class E, class... More>
-void lane_stage(const Pass& p, const Job& job, const Op& op, const iter::parallel::ParLanes<E>& first,
-                const More&... more) {
+void lane_stage(const Pass& p, const Job& job, const Op& op, CallScratch<Scratch>& call,
+                const iter::parallel::ParLanes<E>& first, const More&... more) {
   std::uint64_t lanes = first.len();
   ((lanes = std::min(lanes, more.len())), ...);
-  SlotScratch<typename Scratch::Lane> lane_scratch;
   iter::pool::for_each_stretch(
       lanes,
       [&](std::uint64_t b, std::uint64_t e) {
         auto walks = std::tuple{first.walk(b, e), more.walk(b, e)...};
-        auto& scratch = lane_scratch.get([&] { return Scratch::lane(p); });
+        auto& scratch = call.lane(p);
         while (std::get<0>(walks).remaining() > 0)
           std::apply([&](auto&... w) { job(op, scratch, *w.next()...); }, walks);
       },
@@ -210,17 +250,18 @@ bool strip_pass(const Pass& p, const Job&, const Op& op, const NdView<const T>& 
 
 // In-place pass over the lanes of `block` along p.axis of `array`.
 template <class Scratch, class T, class Job, class Op>
-void pass(const Pass& p, const Job& job, const Op& op, const NdView<T>& array, std::source_location where) {
+void pass(CallScratch<Scratch>& call, const Pass& p, const Job& job, const Op& op, const NdView<T>& array,
+          std::source_location where) {
   if (strip_pass<T>(p, job, op, array.as_const(), p.block, array, p.block, true, where)) return;
   const ParLaneChunks<T> lanes(iter::lane_parts_from_ndarray(array, p.block, p.axis, where));
   chunk_stage<Scratch>(p, job, op, use_blocks<Scratch>(p, lanes.chunks.info.lane_stride), lanes.chunks);
-  lane_stage<Scratch>(p, job, op, lanes.rest);
+  lane_stage<Scratch>(p, job, op, call, lanes.rest);
 }
 
 // First pass: input lanes of `in_block`, output lanes of `out_block`, the
 // two blocks differing along p.axis only.
 template <class Scratch, class T, class Job, class Op>
-void pair_pass(const Pass& p, const Job& job, const Op& op, const NdView<const T>& input,
+void pair_pass(CallScratch<Scratch>& call, const Pass& p, const Job& job, const Op& op, const NdView<const T>& input,
                const std::vector<std::uint64_t>& in_block, const NdView<T>& output,
                const std::vector<std::uint64_t>& out_block, std::source_location where) {
   if (strip_pass<T>(p, job, op, input, in_block, output, out_block, false, where)) return;
@@ -229,7 +270,7 @@ void pair_pass(const Pass& p, const Job& job, const Op& op, const NdView<const T
   const std::int64_t stride =
       in.chunks.info.lane_stride != 1 ? in.chunks.info.lane_stride : out.chunks.info.lane_stride;
   chunk_stage<Scratch>(p, job, op, use_blocks<Scratch>(p, stride), in.chunks, out.chunks);
-  lane_stage<Scratch>(p, job, op, in.rest, out.rest);
+  lane_stage<Scratch>(p, job, op, call, in.rest, out.rest);
 }
 
 }  // namespace detail
@@ -249,6 +290,7 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
     return;
   }
   if (!plan.first_level_covers_packed_shape()) fill_zero(output);
+  detail::CallScratch<Scratch> call(plan);
   bool first = true;
   for (std::uint64_t l = 0; l < plan.levels(); ++l) {
     for (const Pass& p : plan.analysis_passes(l)) {
@@ -257,10 +299,10 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
         // input's everywhere else, lane k matching input lane k.
         std::vector<std::uint64_t> out_block = in_shape;
         out_block[p.axis] = p.block[p.axis];
-        detail::pair_pass<Scratch>(p, job, op, input, in_shape, output, out_block, where);
+        detail::pair_pass<Scratch>(call, p, job, op, input, in_shape, output, out_block, where);
         first = false;
       } else {
-        detail::pass<Scratch>(p, job, op, output, where);
+        detail::pass<Scratch>(call, p, job, op, output, where);
       }
     }
   }
@@ -271,8 +313,9 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
 template <class Scratch, class T, class Job, class Op>
 void run_synthesis(const LevelPlan& plan, const Job& job, const Op& op, const NdView<T>& work,
                    std::source_location where) {
+  detail::CallScratch<Scratch> call(plan);
   for (std::uint64_t l = plan.levels(); l-- > 0;)
-    for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(p, job, op, work, where);
+    for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(call, p, job, op, work, where);
 }
 
 // Synthesis from `work` (rewritten in place, coarsest level first) into
@@ -289,18 +332,19 @@ void run_synthesis_into(const LevelPlan& plan, const Job& job, const Op& op, con
     iter::parallel::copy_over(work.as_const(), output, signal);
     return;
   }
+  detail::CallScratch<Scratch> call(plan);
   for (std::uint64_t l = plan.levels(); l-- > 1;)
-    for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(p, job, op, work, where);
+    for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(call, p, job, op, work, where);
   const std::vector<Pass> finest = plan.synthesis_passes(0);
-  for (std::size_t k = 0; k + 1 < finest.size(); ++k) detail::pass<Scratch>(finest[k], job, op, work, where);
+  for (std::size_t k = 0; k + 1 < finest.size(); ++k) detail::pass<Scratch>(call, finest[k], job, op, work, where);
   const Pass& last = finest.back();
   std::vector<std::uint64_t> out_block = last.block;
   out_block[last.axis] = last.n;
   if (out_block == signal) {
-    detail::pair_pass<Scratch>(last, job, op, work.as_const(), last.block, output, out_block, where);
+    detail::pair_pass<Scratch>(call, last, job, op, work.as_const(), last.block, output, out_block, where);
     return;
   }
-  detail::pass<Scratch>(last, job, op, work, where);
+  detail::pass<Scratch>(call, last, job, op, work, where);
   iter::parallel::copy_over(work.as_const(), output, signal);
 }
 
