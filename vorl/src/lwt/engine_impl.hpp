@@ -11,6 +11,7 @@
 // interior over elements [lo, hi) is one run of C * (hi - lo) components, with
 // every tap offset scaled by C.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -301,6 +302,43 @@ template <class Path> struct Engine {
     for (std::size_t i = std::max(lo, hi); i < nt; ++i) edge<S, Extend>(t, i, x, nx, bc, v);
   }
 
+  // Step S on target rows [a, b) only (a lane's halves): every row as step()
+  // computes it, edges and rounding classes included, so that a step can run
+  // a piece at a time.
+  template <class S, bool Extend, class R, std::size_t C>
+  static void step_rows(const LaneHalf<R, C>& t, std::size_t nt, const LaneHalf<R, C>& x, std::size_t nx,
+                        std::size_t nd, BoundaryCondition bc, R* v, std::size_t a, std::size_t b) {
+    b = std::min(b, nt);
+    if (a >= b || nx == 0) return;
+    constexpr int o_min = S::off[0];
+    constexpr int o_max = S::off[S::K - 1];
+    constexpr bool right_edge = S::target == Half::S ? o_max >= 0 : o_max >= 1;
+    const auto snt = static_cast<std::int64_t>(nt);
+    const auto lo = static_cast<std::size_t>(std::min<std::int64_t>(snt, std::max(0, -o_min)));
+    const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
+        0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
+    for (std::size_t i = a; i < std::min(b, lo); ++i) edge<S, Extend>(t, i, x, nx, bc, v);
+    if (hi > lo) {
+      // Rows [lo, lo + fused) are fused, the rest of the interior separate.
+      const std::size_t fused = lo + Path::template fused_components<R>(C * (hi - lo)) / C;
+      const std::size_t f0 = std::max(a, lo), f1 = std::min({b, hi, fused});
+      if (f1 > f0) {
+        const std::size_t n = C * (f1 - f0), whole = n - n % (16 / sizeof(R));
+        R* tp = t.row(static_cast<std::int64_t>(f0));
+        const R* xp = x.row(static_cast<std::int64_t>(f0));
+        Path::template interior<S, C>(tp, xp, whole);
+        for (std::size_t j = whole; j < n; ++j) tp[j] = fused_taps<S, C>(tp[j], xp + j);
+      }
+      const std::size_t s0 = std::max({a, lo, fused}), s1 = std::min(b, hi);
+      for (std::size_t i = s0; i < s1; ++i) {
+        R* tp = t.row(static_cast<std::int64_t>(i));
+        const R* xp = x.row(static_cast<std::int64_t>(i));
+        for (std::size_t c = 0; c < C; ++c) tp[c] = separate_taps<S, C>(tp[c], xp + c);
+      }
+    }
+    for (std::size_t i = std::max({a, lo, hi}); i < b; ++i) edge<S, Extend>(t, i, x, nx, bc, v);
+  }
+
   // ---- Transposed step (adjoint operations) -------------------------------
 
   // Carries the contributions that step S read at position p outside its
@@ -375,6 +413,128 @@ template <class Path> struct Engine {
 
 // ---- The four operations ------------------------------------------------
 
+  // ---- Long lanes: the steps as a wavefront -----------------------------
+  // Run one after another, the steps and scalings of a long lane each sweep
+  // it through memory.  Here they advance together instead, a tile at a
+  // time: stage k (a step or a scaling) stays lag(k) = k * REACH rows behind
+  // the front, so that it reads only rows the stages before it have finished
+  // and that the stages after it have not reached yet.  The lane is cut into
+  // segments that run this way side by side on the pool; the rows around
+  // each cut, which need both neighbours, are finished afterwards, stage by
+  // stage.  Every row is computed exactly as step() computes it.  Only
+  // boundary rules that read near their own end qualify (Periodic and
+  // Antireflect read the far end), and only the direct operations (the
+  // adjoints scatter across edges).
+  static constexpr std::size_t WAVE_TILE = 4096;        // rows per front advance
+  static constexpr std::size_t WAVE_MIN_ROWS = 1 << 16;  // shorter lanes sweep
+  static constexpr std::size_t WAVE_SEGMENT_ROWS = 1 << 17;
+
+  static bool wavefront_applies(BoundaryCondition bc) {
+    return bc != BoundaryCondition::Periodic && bc != BoundaryCondition::Antireflect;
+  }
+
+  template <class W> static constexpr std::size_t wave_reach() {
+    std::size_t r = 0;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((r = std::max<std::size_t>({r, static_cast<std::size_t>(std::abs(std::get<I>(LiftingDefinition<W>::steps).o_min())),
+                                   static_cast<std::size_t>(std::abs(std::get<I>(LiftingDefinition<W>::steps).o_max()))})),
+       ...);
+    }(std::make_index_sequence<step_count_v<W>>{});
+    return r + 2;
+  }
+
+  // Stage k of operation Op on rows [a, b): the scalings and the steps in
+  // the order the operation runs them.
+  template <class W, LiftingOp Op, class R, std::size_t C>
+  static void wave_stage(std::size_t k, const Halves<LaneHalf<R, C>>& h, BoundaryCondition bc, R* v, std::size_t a,
+                         std::size_t b) {
+    constexpr std::size_t N = step_count_v<W>;
+    constexpr R ks = static_cast<R>(LiftingDefinition<W>::scale.ks);
+    constexpr R kd = static_cast<R>(LiftingDefinition<W>::scale.kd);
+    constexpr bool forward = Op == LiftingOp::Forward;
+    const auto scale_rows = [&](const LaneHalf<R, C>& x, std::size_t n, R f) {
+      for (std::size_t j = C * std::min(a, n); j < C * std::min(b, n); ++j) x.p[j] = x.p[j] * f;
+    };
+    // Forward: steps 0 ... N-1, then s * ks and d * kd.  Inverse: s * kd and
+    // d * ks, then the negated steps N-1 ... 0.
+    const std::size_t first_step = forward ? 0 : 2;
+    if (k < first_step || k >= first_step + N) {
+      const bool on_s = forward ? k == N : k == 0;
+      if (on_s) scale_rows(h.s, h.ns, forward ? ks : kd);
+      else scale_rows(h.d, h.nd, forward ? kd : ks);
+      return;
+    }
+    const std::size_t j = k - first_step;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((j == I ? wave_step<W, forward ? I : N - 1 - I, !forward>(h, bc, v, a, b) : void()), ...);
+    }(std::make_index_sequence<N>{});
+  }
+
+  template <class W, std::size_t I, bool Negate, class R, std::size_t C>
+  static void wave_step(const Halves<LaneHalf<R, C>>& h, BoundaryCondition bc, R* v, std::size_t a, std::size_t b) {
+    using S = DirectStep<W, I, R, Negate>;
+    if constexpr (S::target == Half::S)
+      step_rows<S, true>(h.s, h.ns, h.d, h.nd, h.nd, bc, v, a, b);
+    else
+      step_rows<S, true>(h.d, h.nd, h.s, h.ns, h.nd, bc, v, a, b);
+  }
+
+  // The operation on a lane's halves as a wavefront of `tile` rows, over
+  // `segments` segments (at least one; fewer where the lane is short).
+  template <class W, LiftingOp Op, class R, std::size_t C>
+  static void run_wavefront(const Halves<LaneHalf<R, C>>& h, BoundaryCondition bc, std::size_t tile,
+                            std::size_t segments) {
+    constexpr std::size_t stages = step_count_v<W> + 2;
+    constexpr std::size_t reach = wave_reach<W>();
+    const std::size_t rows = h.ns;
+    const auto lag = [](std::size_t k) { return k * reach; };
+    // Segments longer than every zone around a cut, and than the margin the
+    // last one keeps from the lane's end.
+    const std::size_t min_segment = 2 * lag(stages) + 2 * reach + tile;
+    segments = std::max<std::size_t>(1, std::min(segments, rows / min_segment));
+    const auto cut = [&](std::size_t j) { return j * rows / segments; };
+    iter::pool::for_each_stretch(
+        segments,
+        [&](std::uint64_t j0, std::uint64_t j1) {
+          R v[C] = {};
+          for (std::uint64_t j = j0; j < j1; ++j) {
+            const std::size_t begin = cut(j), end = cut(j + 1);
+            const bool first = j == 0, last = j + 1 == segments;
+            std::array<std::size_t, stages> done{};
+            for (std::size_t k = 0; k < stages; ++k) done[k] = first ? 0 : begin + lag(k);
+            // The front advances to `front` rows; the last pass takes every
+            // stage to its upper bound.  The last segment stops its finite
+            // fronts short of the lane's end, whose edges read back from it.
+            const std::size_t stop = last ? (end > lag(stages) + 2 * reach ? end - lag(stages) - 2 * reach : 0) : end;
+            for (std::size_t front = begin + tile;; front += tile) {
+              const bool final = front >= stop;
+              for (std::size_t k = 0; k < stages; ++k) {
+                const std::size_t upper = last ? rows : end - lag(k);
+                const std::size_t lim = final ? upper : std::min(upper, front > lag(k) ? front - lag(k) : 0);
+                if (lim > done[k]) {
+                  wave_stage<W, Op>(k, h, bc, v, done[k], lim);
+                  done[k] = lim;
+                }
+              }
+              if (final) break;
+            }
+          }
+        },
+        std::uint64_t{1} << 62);
+    // The rows around each cut, stage by stage.
+    if (segments > 1)
+      iter::pool::for_each_stretch(
+          segments - 1,
+          [&](std::uint64_t j0, std::uint64_t j1) {
+            R v[C] = {};
+            for (std::uint64_t j = j0 + 1; j < j1 + 1; ++j) {
+              const std::size_t at = cut(j);
+              for (std::size_t k = 1; k < stages; ++k) wave_stage<W, Op>(k, h, bc, v, at - lag(k), at + lag(k));
+            }
+          },
+          std::uint64_t{1} << 62);
+  }
+
   // The operation on halves h; v holds room for one element of a half.
   template <class W, LiftingOp Op, class L, class R>
   static void run_halves(const Halves<L>& h, const BoundaryCondition& bc_ref, R* v) {
@@ -412,10 +572,17 @@ template <class Path> struct Engine {
     using R = component_t<T>;
     constexpr std::size_t C = components_v<T>;
     using L = LaneHalf<R, C>;
+    const Halves<L> h{L{reinterpret_cast<R*>(s.data())}, s.size(), L{reinterpret_cast<R*>(d.data())}, d.size()};
+    if constexpr (Op == LiftingOp::Forward || Op == LiftingOp::Inverse) {
+      if (s.size() >= WAVE_MIN_ROWS && wavefront_applies(bc)) {
+        const std::size_t segments = std::max<std::size_t>(
+            1, std::min(s.size() / WAVE_SEGMENT_ROWS, 4 * iter::pool::current_num_threads()));
+        run_wavefront<W, Op>(h, bc, WAVE_TILE, segments);
+        return;
+      }
+    }
     R v[C] = {};
-    run_halves<W, Op>(Halves<L>{L{reinterpret_cast<R*>(s.data())}, s.size(), L{reinterpret_cast<R*>(d.data())},
-                                d.size()},
-                      bc, v);
+    run_halves<W, Op>(h, bc, v);
   }
 
   // The same operation on every lane of two strips, the halves of their
