@@ -275,23 +275,29 @@ template <class Path> struct Engine {
     }
   }
 
-  // Step S on target t (length nt) from source x (length nx); nd is the
-  // length of d.  The interior [lo, hi) reads only inside the source and goes
-  // to the path's loop; the elements around it are edges.
-  template <class S, bool Extend, class L, class R>
-  static void step(const L& t, std::size_t nt, const L& x, std::size_t nx, std::size_t nd, BoundaryCondition bc,
-                   R* v) {
-    if (nt == 0 || nx == 0) return;
+  // The interior [lo, hi) of step S on a target of nt elements, nd the
+  // length of d.  An update step (target s) reads past d's end from
+  // o_max >= 0 on, a predict step from o_max >= 1; the interior stops one or
+  // two short of the first such index.
+  template <class S> static std::pair<std::size_t, std::size_t> interior_of(std::size_t nt, std::size_t nd) {
     constexpr int o_min = S::off[0];
     constexpr int o_max = S::off[S::K - 1];
-    // An update step (target s) reads past d's end from o_max >= 0 on, a
-    // predict step from o_max >= 1; the interior stops one or two short of
-    // the first such index.
     constexpr bool right_edge = S::target == Half::S ? o_max >= 0 : o_max >= 1;
     const auto snt = static_cast<std::int64_t>(nt);
     const auto lo = static_cast<std::size_t>(std::min<std::int64_t>(snt, std::max(0, -o_min)));
     const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
         0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
+    return {lo, hi};
+  }
+
+  // Step S on target t (length nt) from source x (length nx); nd is the
+  // length of d.  The interior reads only inside the source and goes to the
+  // path's loop; the elements around it are edges.
+  template <class S, bool Extend, class L, class R>
+  static void step(const L& t, std::size_t nt, const L& x, std::size_t nx, std::size_t nd, BoundaryCondition bc,
+                   R* v) {
+    if (nt == 0 || nx == 0) return;
+    const auto [lo, hi] = interior_of<S>(nt, nd);
     for (std::size_t i = 0; i < lo; ++i) edge<S, Extend>(t, i, x, nx, bc, v);
     if (hi > lo) {
       L ti = t, xi = x;
@@ -310,13 +316,7 @@ template <class Path> struct Engine {
                         std::size_t nd, BoundaryCondition bc, R* v, std::size_t a, std::size_t b) {
     b = std::min(b, nt);
     if (a >= b || nx == 0) return;
-    constexpr int o_min = S::off[0];
-    constexpr int o_max = S::off[S::K - 1];
-    constexpr bool right_edge = S::target == Half::S ? o_max >= 0 : o_max >= 1;
-    const auto snt = static_cast<std::int64_t>(nt);
-    const auto lo = static_cast<std::size_t>(std::min<std::int64_t>(snt, std::max(0, -o_min)));
-    const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
-        0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
+    const auto [lo, hi] = interior_of<S>(nt, nd);
     for (std::size_t i = a; i < std::min(b, lo); ++i) edge<S, Extend>(t, i, x, nx, bc, v);
     if (hi > lo) {
       // Rows [lo, lo + fused) are fused, the rest of the interior separate.
