@@ -6,30 +6,31 @@
 
 namespace vorl::py {
 
+namespace {
+// A record of the four operations of wavelet w from a lane table and its
+// strip twin (the lifting and non-periodic discrete records share the form).
+template <class Record, class Lane, class Strip>
+Record record_from(const Lane& g, const Strip& s, std::uint8_t w, boundarys::BoundaryCondition bc) {
+  return {g.forward[w],
+          g.inverse[w],
+          g.adjoint_forward[w],
+          g.adjoint_inverse[w],
+          WAVELET_WIDTHS[w],
+          bc,
+          {s.forward[w], s.inverse[w], s.adjoint_forward[w], s.adjoint_inverse[w]}};
+}
+}  // namespace
+
 template <class T>
 lwt::driver::WaveletTransform<T> lifting_record(std::uint8_t wavelet, boundarys::BoundaryCondition bc) {
-  const auto& g = lwt::LIFTING_OP_TABLE.get<T>();
-  const auto& s = lwt::LIFTING_STRIP_OP_TABLE.get<T>();
-  return {g.forward[wavelet],
-          g.inverse[wavelet],
-          g.adjoint_forward[wavelet],
-          g.adjoint_inverse[wavelet],
-          WAVELET_WIDTHS[wavelet],
-          bc,
-          {s.forward[wavelet], s.inverse[wavelet], s.adjoint_forward[wavelet], s.adjoint_inverse[wavelet]}};
+  return record_from<lwt::driver::WaveletTransform<T>>(lwt::LIFTING_OP_TABLE.get<T>(),
+                                                       lwt::LIFTING_STRIP_OP_TABLE.get<T>(), wavelet, bc);
 }
 
 template <class T>
 dwt::driver::WaveletTransform<T> dwt_record(std::uint8_t wavelet, boundarys::BoundaryCondition bc) {
-  const auto& g = dwt::DWT_OP_TABLE<T>;
-  const auto& s = dwt::DWT_STRIP_OP_TABLE<T>;
-  return {g.forward[wavelet],
-          g.inverse[wavelet],
-          g.adjoint_forward[wavelet],
-          g.adjoint_inverse[wavelet],
-          WAVELET_WIDTHS[wavelet],
-          bc,
-          {s.forward[wavelet], s.inverse[wavelet], s.adjoint_forward[wavelet], s.adjoint_inverse[wavelet]}};
+  return record_from<dwt::driver::WaveletTransform<T>>(dwt::DWT_OP_TABLE<T>, dwt::DWT_STRIP_OP_TABLE<T>, wavelet,
+                                                       bc);
 }
 
 template <class T> dwt::driver::WaveletTransformPer<T> dwt_per_record(std::uint8_t wavelet) {
