@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lifting_forms.hpp"
-#include "lwt/engine_impl.hpp"
+#include "lwt/plan.hpp"
 
 namespace {
 

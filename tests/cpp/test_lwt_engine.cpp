@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "lifting_properties.hpp"
-#include "lwt/scalar_path.hpp"
 #include "panic.hpp"
 
 namespace {
@@ -19,7 +18,11 @@ using vorl::daubechies::Daubechies1;
 using vorl::daubechies::Daubechies2;
 using vorl::daubechies::Daubechies3;
 using B = BoundaryCondition;
-using Engine = vorl::lwt::Engine<vorl::lwt::ScalarPath>;
+
+// The extension of a half of n elements of C components at j.
+template <std::size_t C> bool extension(const double* x, std::int64_t n, std::int64_t j, B bc, double* v) {
+  return vorl::lwt::half_extension<double>({const_cast<double*>(x), C, C}, n, j, bc, v);
+}
 
 TEST(SimdArch, DetectedOnceAndStable) {
   const SimdLevel first = vorl::simd::ARCH.level();
@@ -37,7 +40,7 @@ TEST(SimdArch, DetectedOnceAndStable) {
 // Extension value of a half, or nothing.
 std::optional<double> ext(const std::vector<double>& x, std::int64_t j, B bc) {
   double v = 0;
-  if (!Engine::extension<1>(x.data(), std::int64_t(x.size()), j, bc, &v)) return std::nullopt;
+  if (!extension<1>(x.data(), std::int64_t(x.size()), j, bc, &v)) return std::nullopt;
   return v;
 }
 
@@ -95,10 +98,10 @@ TEST(LiftingExtension, SmoothAndAntireflectRoundingOrders) {
 TEST(LiftingExtension, ComplexPartsAlike) {
   const std::vector<double> x = {1, -2, 3, -4};  // (1 - 2i), (3 - 4i)
   double v[2];
-  ASSERT_TRUE(Engine::extension<2>(x.data(), 2, -1, B::Antisymmetric, v));
+  ASSERT_TRUE(extension<2>(x.data(), 2, -1, B::Antisymmetric, v));
   EXPECT_EQ(v[0], -1);
   EXPECT_EQ(v[1], 2);
-  ASSERT_TRUE(Engine::extension<2>(x.data(), 2, 3, B::Smooth, v));
+  ASSERT_TRUE(extension<2>(x.data(), 2, 3, B::Smooth, v));
   EXPECT_EQ(v[0], 3 + (3 - 1) * 2.0);
   EXPECT_EQ(v[1], -4 + (-4 + 2) * 2.0);
 }

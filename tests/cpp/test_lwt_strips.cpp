@@ -16,16 +16,15 @@ namespace {
 using namespace vorl::testing;
 using vorl::iter::Strip;
 using vorl::lwt::BodyPath;
-using vorl::lwt::Family;
-using vorl::lwt::FamilyBodies;
 using B = BoundaryCondition;
 
-// `lanes` halves of n elements, rows `lanes + 2` elements apart.
+// `lanes` halves of n elements, rows `lanes + gap` elements apart (with no
+// gap, the rows of a strip are one run of elements).
 template <class T> struct Rows {
   std::size_t n, lanes, step;
   std::vector<T> data;
-  Rows(std::size_t n_, std::size_t lanes_, std::mt19937_64& rng)
-      : n(n_), lanes(lanes_), step(lanes_ + 2), data(random_half<T>(std::max<std::size_t>(1, n_ * step), rng)) {}
+  Rows(std::size_t n_, std::size_t lanes_, std::mt19937_64& rng, std::size_t gap = 2)
+      : n(n_), lanes(lanes_), step(lanes_ + gap), data(random_half<T>(std::max<std::size_t>(1, n_ * step), rng)) {}
   Strip<T> strip() { return {data.data(), n, static_cast<std::ptrdiff_t>(step), lanes}; }
   std::vector<T> lane(std::size_t k) const {
     std::vector<T> v(n);
@@ -34,23 +33,12 @@ template <class T> struct Rows {
   }
 };
 
-template <BodyPath P, class T> const auto& bodies(Family f) {
-  switch (f) {
-    case Family::Daubechies: return FamilyBodies<P, T, Family::Daubechies>::table;
-    case Family::Symlet: return FamilyBodies<P, T, Family::Symlet>::table;
-    case Family::Coiflet: return FamilyBodies<P, T, Family::Coiflet>::table;
-    case Family::Bior: break;
-  }
-  return FamilyBodies<P, T, Family::Bior>::table;
-}
-template <BodyPath P, class T> const auto& strip_bodies(Family f) {
-  switch (f) {
-    case Family::Daubechies: return FamilyBodies<P, T, Family::Daubechies>::strips;
-    case Family::Symlet: return FamilyBodies<P, T, Family::Symlet>::strips;
-    case Family::Coiflet: return FamilyBodies<P, T, Family::Coiflet>::strips;
-    case Family::Bior: break;
-  }
-  return FamilyBodies<P, T, Family::Bior>::strips;
+// Operation op of wavelet w on path P over strips s and d.
+template <BodyPath P, class T>
+void run(std::size_t w, LiftingOp op, vorl::iter::Strip<T> s, vorl::iter::Strip<T> d, B bc) {
+  using R = vorl::component_t<T>;
+  vorl::lwt::run_lifting(*vorl::lwt::lifting_plan<R>(w), op, vorl::lwt::LiftingHalves<R>::of(s, d), bc,
+                         vorl::lwt::LiftingRun{P});
 }
 
 template <BodyPath P> void check_path() {
@@ -60,20 +48,19 @@ template <BodyPath P> void check_path() {
   for_each_element_type([&]<class T>() {
     vorl::for_each_wavelet([&]<class W>(std::size_t w) {
       if constexpr (vorl::lwt::has_lifting_definition_v<W>) {
-        const auto family = vorl::lwt::family_of(w);
         for (const LiftingOp op : ALL_LIFTING_OPS)
           for (const B bc : ALL_BOUNDARY_CONDITIONS)
             for (const auto& [ns, nd] : lengths)
-              for (const std::size_t lanes : {1, 3, 9, 21}) {
-                Rows<T> s(ns, lanes, rng), d(nd, lanes, rng);
+              for (const auto& [lanes, gap] : {std::pair<std::size_t, std::size_t>{1, 2}, {3, 2}, {9, 2}, {21, 2}, {5, 0}}) {
+                Rows<T> s(ns, lanes, rng, gap), d(nd, lanes, rng, gap);
                 const auto before = s.data;
                 std::vector<std::vector<T>> ws, wd;
                 for (std::size_t k = 0; k < lanes; ++k) {
                   ws.push_back(s.lane(k));
                   wd.push_back(d.lane(k));
-                  bodies<P, T>(family)[static_cast<std::size_t>(op)][w](std::span<T>(ws[k]), std::span<T>(wd[k]), bc);
+                  run<P>(w, op, vorl::lwt::lane_strip(ws[k].data(), ns), vorl::lwt::lane_strip(wd[k].data(), nd), bc);
                 }
-                strip_bodies<P, T>(family)[static_cast<std::size_t>(op)][w](s.strip(), d.strip(), bc);
+                run<P>(w, op, s.strip(), d.strip(), bc);
                 for (std::size_t k = 0; k < lanes; ++k)
                   ASSERT_TRUE(same_bits(s.lane(k), ws[k]) && same_bits(d.lane(k), wd[k]))
                       << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << " ns " << ns

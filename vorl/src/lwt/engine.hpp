@@ -3,9 +3,11 @@
 // of every wavelet with a lifting definition, for the four element types, on
 // the scalar path and on the vector path.
 //
-// The bodies are compiled in per-family units (the vector ones with the wider
-// instruction set) and published as constant tables; this header only routes
-// a call to the body of its path.
+// One engine per real type runs every wavelet from its plan (the
+// compile-time table of its steps and scale pair) and every form: a lane is a
+// strip of one lane, and a complex element is two real components that share
+// the taps.  It is compiled once for both paths; only the interior loops of
+// the steps, specialised per step, differ between the paths (interior.hpp).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +19,7 @@
 #include "../lib.hpp"
 #include "../simd.hpp"
 #include "../wavelets.hpp"
-#include "definitions.hpp"
+#include "plan.hpp"
 
 namespace vorl::lwt {
 
@@ -44,26 +46,47 @@ constexpr Family family_of(std::size_t wavelet) {
   return Family::Bior;
 }
 
-// The Wavelet value of marker type W.
-template <class W> constexpr std::size_t wavelet_index() {
-  std::size_t index = WAVELET_COUNT;
-  for_each_wavelet([&]<class V>(std::size_t k) {
-    if (std::is_same_v<V, W>) index = k;
-  });
-  return index;
-}
-
 enum class BodyPath : std::uint8_t { Scalar, Vector };
 
-// Bodies by [operation][Wavelet value]; null outside the family and for
-// wavelets without a lifting definition.
-template <class Fn> using BodyTable = std::array<std::array<Fn, WAVELET_COUNT>, LIFTING_OP_COUNT>;
+// A half as a body walks it: element i is the row of `width` components at
+// p + step * i (one element of a lane, or one element of each lane of a
+// strip).
+template <class R> struct HalfView {
+  R* p;
+  std::ptrdiff_t step;
+  std::size_t width;
+  R* row(std::int64_t i) const { return p + step * i; }
+};
 
-// Defined by explicit instantiation in vorl/src/lwt/<family>/bodies_*.cpp:
-// the lane forms and the strip forms.
-template <BodyPath P, class T, Family F> struct FamilyBodies {
-  static const BodyTable<LiftingFn<T>> table;
-  static const BodyTable<LiftingStripFn<T>> strips;
+// The halves of a lane or of a strip of lanes; an element has `comps`
+// components (2 for complex data), which sets the rounding class of each
+// row on the vector path.
+template <class R> struct LiftingHalves {
+  HalfView<R> s;
+  std::size_t ns;
+  HalfView<R> d;
+  std::size_t nd;
+  std::size_t comps;
+
+  template <class T> static LiftingHalves of(iter::Strip<T> s, iter::Strip<T> d) {
+    constexpr auto C = components_v<T>;
+    return {{reinterpret_cast<R*>(s.data), static_cast<std::ptrdiff_t>(C) * s.step, C * s.lanes},
+            s.len,
+            {reinterpret_cast<R*>(d.data), static_cast<std::ptrdiff_t>(C) * d.step, C * d.lanes},
+            d.len,
+            C};
+  }
+};
+
+// How a body runs: its path, and whether a long lane runs as a wavefront
+// (Auto: lanes long enough, under the rules that allow it).  Tests force
+// either form, with a tile and segment count of their own.
+struct LiftingRun {
+  enum class Wave : std::uint8_t { Auto, Never, Always };
+  BodyPath path = BodyPath::Scalar;
+  Wave wave = Wave::Auto;
+  std::size_t wave_tile = 0;      // 0: the engine's own
+  std::size_t wave_segments = 0;  // 0: from the lane's length and the pool
 };
 
 // Stops a call: "lifting kernels for <name> are not built".
@@ -71,41 +94,64 @@ template <BodyPath P, class T, Family F> struct FamilyBodies {
 // Stops a call on halves of incompatible lengths, at the wavelet's definition.
 [[noreturn]] void incompatible_lengths(const std::source_location& where);
 
+// Runs operation op of the wavelet planned by `plan` on halves h of
+// compatible lengths.  Defined for float and double in engine_<type>.cpp.
+template <class R>
+void run_lifting(const LiftingPlan<R>& plan, LiftingOp op, const LiftingHalves<R>& h, boundarys::BoundaryCondition bc,
+                 const LiftingRun& run);
+
+// The plan of the wavelet of value `wavelet` in precision R; null for a
+// wavelet without a lifting definition.
+template <class R> const LiftingPlan<R>* lifting_plan(std::size_t wavelet) {
+  static constexpr auto plans = [] {
+    std::array<const LiftingPlan<R>*, WAVELET_COUNT> p{};
+    for_each_wavelet([&]<class W>(std::size_t k) {
+      if constexpr (has_lifting_definition_v<W>) p[k] = &PlanOf<W, R>::plan;
+    });
+    return p;
+  }();
+  return wavelet < WAVELET_COUNT ? plans[wavelet] : nullptr;
+}
+
+// Runs operation Op of wavelet W on halves given as strips (a lane is a strip
+// of one lane), after checking their lengths.
+template <class W, LiftingOp Op, class T>
+void lifting_run(iter::Strip<T> s, iter::Strip<T> d, const boundarys::BoundaryCondition& bc, const LiftingRun& run) {
+  if constexpr (!has_lifting_definition_v<W>) {
+    lifting_not_built(wavelet_index<W>());
+  } else {
+    using R = component_t<T>;
+    // Checked before any write, whichever path runs.
+    if (!(s.len == d.len || s.len == d.len + 1) || s.lanes != d.lanes) [[unlikely]]
+      incompatible_lengths(LiftingDefinition<W>::where);
+    run_lifting(PlanOf<W, R>::plan, Op, LiftingHalves<R>::of(s, d), bc, run);
+  }
+}
+
+template <class T> iter::Strip<T> lane_strip(T* data, std::size_t len) {
+  return {data, len, 1, 1};
+}
+
 // One (wavelet, operation, element type) instance as vorl::simd::Dispatch runs it.
 template <class W, LiftingOp Op, class T> struct LiftingKernel {
-  static constexpr std::size_t wavelet = wavelet_index<W>();
-  static constexpr Family family = family_of(wavelet);
-  static constexpr auto op = static_cast<std::size_t>(Op);
-
-  static void scalar(const simd::KernelArgs<T>& a) { run<BodyPath::Scalar>(a); }
-  static void vector(const simd::KernelArgs<T>& a) { run<BodyPath::Vector>(a); }
+  static void scalar(const simd::KernelArgs<T>& a) { run(a, BodyPath::Scalar); }
+  static void vector(const simd::KernelArgs<T>& a) { run(a, BodyPath::Vector); }
 
  private:
-  template <BodyPath P> static void run(const simd::KernelArgs<T>& a) {
-    // Checked before any write, whichever path runs.
-    if (!(a.ns == a.nd || a.ns == a.nd + 1)) [[unlikely]]
-      incompatible_lengths(LiftingDefinition<W>::where);
-    FamilyBodies<P, T, family>::table[op][wavelet](std::span<T>(a.s, a.ns), std::span<T>(a.d, a.nd),
-                                                   *a.bc);
+  static void run(const simd::KernelArgs<T>& a, BodyPath path) {
+    lifting_run<W, Op, T>(lane_strip(a.s, a.ns), lane_strip(a.d, a.nd), *a.bc, LiftingRun{path});
   }
 };
+
+// The path a call takes on this processor.
+inline BodyPath process_path() {
+  return simd::ARCH.level() == simd::SimdLevel::Scalar ? BodyPath::Scalar : BodyPath::Vector;
+}
 
 // The strip form of operation Op of wavelet W on the process-wide path.
 template <class W, LiftingOp Op, class T>
 void lifting_strip_entry(iter::Strip<T> s, iter::Strip<T> d, const boundarys::BoundaryCondition& bc) {
-  if constexpr (!has_lifting_definition_v<W>) {
-    lifting_not_built(wavelet_index<W>());
-  } else {
-    constexpr std::size_t wavelet = wavelet_index<W>();
-    constexpr Family family = family_of(wavelet);
-    constexpr auto op = static_cast<std::size_t>(Op);
-    if (!(s.len == d.len || s.len == d.len + 1) || s.lanes != d.lanes) [[unlikely]]
-      incompatible_lengths(LiftingDefinition<W>::where);
-    if (simd::ARCH.level() == simd::SimdLevel::Scalar)
-      FamilyBodies<BodyPath::Scalar, T, family>::strips[op][wavelet](s, d, bc);
-    else
-      FamilyBodies<BodyPath::Vector, T, family>::strips[op][wavelet](s, d, bc);
-  }
+  lifting_run<W, Op, T>(s, d, bc, LiftingRun{process_path()});
 }
 
 // Runs operation Op of wavelet W on the body of `level` (Scalar, or the vector
@@ -133,5 +179,11 @@ void lifting_apply(simd::SimdLevel path, std::span<T> s, std::span<T> d,
   if (!simd::available(path)) path_not_available(path);
   lifting_dispatch<W, Op, T>(path, s, d, bc);
 }
+
+// The value of the length-n half x (n >= 1) at j outside [0, n), written
+// component by component to v; false when there is none (Zero).  Defined for
+// float and double in engine.cpp.
+template <class R>
+bool half_extension(const HalfView<R>& x, std::int64_t n, std::int64_t j, boundarys::BoundaryCondition bc, R* v);
 
 }  // namespace vorl::lwt

@@ -1,5 +1,0 @@
-// Scalar-path lifting bodies of the bior family for f64 lanes.
-#include "../scalar_path.hpp"
-#include "../bodies.hpp"
-
-VORL_LIFTING_BODIES(Scalar, double, Bior);

@@ -1,5 +1,0 @@
-// Scalar-path lifting bodies of the coiflet family for c128 lanes.
-#include "../scalar_path.hpp"
-#include "../bodies.hpp"
-
-VORL_LIFTING_BODIES(Scalar, vorl::c128, Coiflet);

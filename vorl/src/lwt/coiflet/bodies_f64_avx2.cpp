@@ -1,5 +1,0 @@
-// Vector-path lifting bodies of the coiflet family for f64 lanes.
-#include "../vector_path.hpp"
-#include "../bodies.hpp"
-
-VORL_LIFTING_BODIES(Vector, double, Coiflet);

@@ -1,0 +1,4 @@
+// Vector-path interior loops of the daubechies family for f64 components.
+#include "../vector_path.hpp"
+
+VORL_LIFTING_INTERIORS(Vector, double, Daubechies);

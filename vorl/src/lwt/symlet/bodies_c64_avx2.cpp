@@ -1,5 +1,0 @@
-// Vector-path lifting bodies of the symlet family for c64 lanes.
-#include "../vector_path.hpp"
-#include "../bodies.hpp"
-
-VORL_LIFTING_BODIES(Vector, vorl::c64, Symlet);
