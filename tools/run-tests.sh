@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the package and the C++ tests, and runs
 # every test.  Used by CI and by developers alike.
+#
+# One CMake tree (build/dev, or $VORL_BUILD_DIR) compiles the core once for
+# both the C++ tests and the extension; run again, it recompiles only what
+# changed.  PYTHON picks the interpreter, CMAKE_BUILD_PARALLEL_LEVEL the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! dpkg -s libtbb-dev libgtest-dev >/dev/null 2>&1; then
+if ! dpkg -s libtbb-dev libgtest-dev ninja-build >/dev/null 2>&1; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq libtbb-dev libgtest-dev ninja-build >/dev/null
 fi
 
 PY=${PYTHON:-python3}
-jobs=$(nproc)
+BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# C++ unit tests of the numeric core.
-cmake -S . -B build/cpp -G Ninja -DVORL_BUILD_TESTS=ON -DVORL_WERROR=${VORL_WERROR:-ON} >/dev/null
-cmake --build build/cpp -j "$jobs"
-(cd build/cpp && ctest --output-on-failure -j "$jobs")
+# The package, built in the shared tree together with the C++ unit tests.
+"$PY" -m pip install --quiet ".[test]" -C build-dir="$BUILD_DIR" \
+  -C cmake.define.VORL_BUILD_TESTS=ON -C cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
 
-# The Python package and its tests.
-VORL_WERROR=${VORL_WERROR:-ON} CMAKE_BUILD_PARALLEL_LEVEL=$jobs \
-  "$PY" -m pip install --quiet ".[test]"
+# C++ unit tests of the numeric core, then the Python tests.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$CMAKE_BUILD_PARALLEL_LEVEL"
 (cd tests && "$PY" -m pytest -q python)
