@@ -240,3 +240,28 @@ def test_threads_agree_with_sequential_calls():
         t.join()
     for g, w in zip(got, want):
         np.testing.assert_array_equal(g, w)
+
+
+def test_threads_write_channels_of_one_buffer():
+    """The usual split of work on channels: each thread writes its own channel
+    of one shared output, an interleaved view, while the others write theirs."""
+    inputs = [rand((40, 24), np.float64, s) for s in range(8)]
+    transforms = [vorl.lwt, vorl.dwt_per]
+    want = [transforms[c % 2](W.Daubechies3, x) for c, x in enumerate(inputs)]
+    buf = np.zeros((40, 24, 8))
+    failures = []
+
+    def work(c):
+        try:
+            for _ in range(100):
+                transforms[c % 2](W.Daubechies3, inputs[c], out=buf[..., c])
+                np.testing.assert_array_equal(buf[..., c], want[c])
+        except BaseException as e:  # noqa: BLE001 - the internal error derives from BaseException
+            failures.append((c, e))
+
+    threads = [threading.Thread(target=work, args=(c,)) for c in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert failures == []
