@@ -108,6 +108,8 @@ TEST(LevelPlan, HugeLevelsInClosedForm) {
   expect_passes(plan.analysis_passes(3), {{0, {packed[0] - 6 - 5 - 4}, 4, 4, 4}}, "level 4");
   expect_passes(plan.analysis_passes(level - 1), {{0, {8}, 4, 4, 4}}, "last level");
   expect_passes(plan.synthesis_passes(level - 1), {{0, {8}, 4, 4, 4}}, "last level");
+  // Levels 4 on repeat level 3's lane lengths.
+  EXPECT_EQ(plan.distinct_levels(), 4u);
 }
 
 }  // namespace

@@ -254,3 +254,23 @@ def test_arrays_the_lane_machinery_refuses(name):
         fn(W.Daubechies1, np.zeros((1,) * 33))
     with pytest.raises(PANIC, match="empty ndarray"):
         fn(W.Daubechies1, np.zeros((4, 0)))
+
+
+ALL_TRANSFORMS = ["lwt", "ilwt", "lwt_adj", "ilwt_adj", "dwt", "idwt", "dwt_adj", "idwt_adj", "dwt_per",
+                  "idwt_per", "dwt_per_adj", "idwt_per_adj"]
+
+
+@pytest.mark.parametrize("name", ALL_TRANSFORMS)
+def test_huge_levels_on_an_empty_extent_stop_at_once(name):
+    """The call's cost follows the levels that do something: none here, so a
+    level count of 2**40 must not be walked before the empty array's error."""
+    fn = getattr(vorl, name)
+    signal = (0, 2**40)
+    level = 2**40
+    if name in ("idwt", "dwt_adj"):
+        coeffs = np.empty(vorl.get_dwt_shape(W.Daubechies2, signal, axes=1, level=level))
+        call = lambda: fn(W.Daubechies2, coeffs, signal, axes=1, level=level)  # noqa: E731
+    else:
+        call = lambda: fn(W.Daubechies2, np.empty(signal), axes=1, level=level)  # noqa: E731
+    with pytest.raises(PANIC, match="empty ndarray"):
+        call()

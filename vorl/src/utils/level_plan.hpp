@@ -15,6 +15,7 @@
 // wide discrete filters) repeats on a region that shrinks by the same amount
 // each level, and the plan answers those levels in closed form.  Any level
 // count is planned in time and memory independent of the count.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
@@ -76,6 +77,9 @@ class LevelPlan {
 
   // Levels that run at least one pass: the first levels() of the requested.
   std::uint64_t levels() const { return levels_; }
+  // The first distinct_levels() levels hold every lane length of the call:
+  // the levels after them repeat the last one's (the fixed point).
+  std::uint64_t distinct_levels() const { return std::min<std::uint64_t>(levels_, states_.size()); }
   const std::vector<std::size_t>& axes() const { return axes_; }
   const std::vector<std::uint64_t>& signal_shape() const { return states_.front().cur; }
   const std::vector<std::uint64_t>& packed_shape() const { return states_.front().ext; }

@@ -149,7 +149,7 @@ template <class Scratch> struct CallScratch {
       largest.first = std::max(largest.first, p.first);
       largest.second = std::max(largest.second, p.second);
     };
-    for (std::uint64_t l = 0; l < plan.levels(); ++l) {
+    for (std::uint64_t l = 0; l < plan.distinct_levels(); ++l) {
       for (const Pass& p : plan.analysis_passes(l)) widen(p);
       for (const Pass& p : plan.synthesis_passes(l)) widen(p);
     }
