@@ -1,6 +1,7 @@
 """Numerical properties of the transforms from Python: reconstruction,
 adjoint identities, N-d axes and levels, memory layouts, threads."""
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -265,3 +266,23 @@ def test_threads_write_channels_of_one_buffer():
     for t in threads:
         t.join()
     assert failures == []
+
+
+def test_packed_levels_cost_follows_the_output():
+    """Far beyond the maximum level a small signal's packed output grows by a
+    few coefficients per level; so must the time.  Sixty-four times the
+    levels may take up to four times that much longer, far from the
+    thousandfold of a cost that grows with the square of the level."""
+    x = np.ones(16)
+
+    def best_time(level, runs):
+        times = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            c = vorl.dwt(W.Daubechies2, x, level=level)
+            vorl.idwt(W.Daubechies2, c, x.shape, level=level)
+            times.append(time.perf_counter() - start)
+        return min(times)
+
+    ratio = best_time(64000, 2) / best_time(1000, 5)
+    assert ratio < 4 * 64, ratio
