@@ -63,7 +63,8 @@ template <class T> void set_component(std::vector<T>& v, std::size_t ch, const s
 }
 
 template <class T> bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+  // Empty vectors may hold no buffer at all, and memcmp must not see a null pointer.
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // Real inner product over all components (the operators are real).

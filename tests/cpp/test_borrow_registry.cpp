@@ -5,11 +5,11 @@
 
 using vorl::py::Access;
 using vorl::py::borrow;
-using vorl::py::MemoryRange;
+using vorl::py::Footprint;
 using vorl::py::release;
 
 namespace {
-MemoryRange range(std::uintptr_t lo, std::uintptr_t hi) { return {lo, hi}; }
+Footprint range(std::uintptr_t lo, std::uintptr_t hi) { return Footprint::bytes(lo, hi); }
 }  // namespace
 
 TEST(BorrowRegistry, SharedReadersCoexist) {
@@ -43,4 +43,17 @@ TEST(BorrowRegistry, ReleaseFreesTheRangeAgain) {
   release(out);
   const auto again = borrow(range(5000, 5100), Access::Exclusive);
   release(again);
+}
+
+TEST(BorrowRegistry, InterleavedOutputsCoexist) {
+  // Even and odd columns of one 4 x 8 float64 buffer, written by two calls at
+  // once; a view of the whole buffer shares elements with both.
+  const Footprint even{6000, 8, {4, 4}, {64, 16}};
+  const Footprint odd{6008, 8, {4, 4}, {64, 16}};
+  const auto a = borrow(even, Access::Exclusive);
+  const auto b = borrow(odd, Access::Exclusive);
+  EXPECT_THROW(borrow(Footprint{6000, 8, {4, 8}, {64, 8}}, Access::Shared), vorl::Panic);
+  EXPECT_THROW(borrow(Footprint{6016, 8, {2}, {64}}, Access::Shared), vorl::Panic);
+  release(a);
+  release(b);
 }

@@ -125,45 +125,61 @@ TYPED_TEST(PackedDriver, EveryOutputElementIsWritten) {
   EXPECT_EQ(synthesise(haar_record<T, 2>(), c, {1, 8}, {0, 1}, 1), y);
 }
 
-// Both analysis methods agree with the plain reference in every memory
-// order, for widths 2, 4 and 6, any axes and levels beyond the maximum; both
-// synthesis methods undo them exactly.
+// Both analysis methods against the plain reference, and both synthesis
+// methods undoing them, in every memory order (each layout read, the next
+// one written).
+template <class T, std::uint64_t W>
+void expect_reference_in_every_layout(const Dense<T>& x, const Axes& axes, std::uint64_t level) {
+  const auto record = haar_record<T, W>();
+  const Rule rule{Family::Packed, W};
+  const auto packed = get_transform_shape(x.shape, axes, level, W, false);
+  const auto layouts = driver_layouts(x.shape.size());
+  for (std::size_t li = 0; li < layouts.size(); ++li) {
+    const Layout& a = layouts[li];
+    const Layout& b = layouts[(li + 1) % layouts.size()];
+    const std::string what = "W " + std::to_string(W) + " " + a.name + " rank " + std::to_string(x.shape.size()) +
+                             " level " + std::to_string(level) + " axes " + std::to_string(axes.size());
+    const auto fwd = analyse(record, x, axes, level, false, a, b);
+    EXPECT_EQ(fwd, reference_analysis(x, packed, axes, level, rule, discrete_lane<T>(analysis_body<T, W>, rule)))
+        << what;
+    EXPECT_EQ(synthesise(record, fwd, x.shape, axes, level, false, b, a), x) << what;
+    const auto adj = analyse(record, x, axes, level, true, a, b);
+    EXPECT_EQ(adj, reference_analysis(x, packed, axes, level, rule,
+                                      discrete_lane<T>(synthesis_transpose<T, W>, rule)))
+        << what;
+    EXPECT_EQ(synthesise(record, adj, x.shape, axes, level, true, b, a), x) << what;
+  }
+}
+
+// For widths 2, 4 and 6, any axes and levels beyond the maximum.
 TYPED_TEST(PackedDriver, MatchesReferenceAndRoundTripsInEveryLayout) {
   using T = TypeParam;
   const std::vector<Shape> shapes = {{13}, {9, 10}, {2, 7, 3}, {1, 8}, {3, 33}, {4, 150}};
   const auto check = [&]<std::uint64_t W>() {
-    const auto record = haar_record<T, W>();
-    const Rule rule{Family::Packed, W};
     for (const auto& shape : shapes) {
       const auto x = sample<T>(shape, shape.size() + W);
-      const auto layouts = driver_layouts(shape.size());
-      for (std::size_t li = 0; li < layouts.size(); ++li) {
-        const Layout& a = layouts[li];
-        const Layout& b = layouts[(li + 1) % layouts.size()];
-        for (const auto& axes : axis_lists(shape.size())) {
-          for (std::uint64_t level : {0, 1, 2, 3, 6}) {
-            const std::string what = "W " + std::to_string(W) + " " + a.name + " rank " +
-                                     std::to_string(shape.size()) + " level " + std::to_string(level) +
-                                     " axes " + std::to_string(axes.size());
-            const auto packed = get_transform_shape(shape, axes, level, W, false);
-            const auto fwd = analyse(record, x, axes, level, false, a, b);
-            EXPECT_EQ(fwd, reference_analysis(x, packed, axes, level, rule,
-                                              discrete_lane<T>(analysis_body<T, W>, rule)))
-                << what;
-            EXPECT_EQ(synthesise(record, fwd, shape, axes, level, false, b, a), x) << what;
-            const auto adj = analyse(record, x, axes, level, true, a, b);
-            EXPECT_EQ(adj, reference_analysis(x, packed, axes, level, rule,
-                                              discrete_lane<T>(synthesis_transpose<T, W>, rule)))
-                << what;
-            EXPECT_EQ(synthesise(record, adj, shape, axes, level, true, b, a), x) << what;
-          }
-        }
-      }
+      for (const auto& axes : axis_lists(shape.size()))
+        for (std::uint64_t level : {0, 1, 2, 3, 6}) expect_reference_in_every_layout<T, W>(x, axes, level);
     }
   };
   check.template operator()<2>();
   check.template operator()<4>();
   check.template operator()<6>();
+}
+
+// Far beyond the maximum level a level's region is mostly gaps and the
+// level runs on a compact copy; the output starts out stale.
+TYPED_TEST(PackedDriver, LevelsFarBeyondTheMaximum) {
+  using T = TypeParam;
+  struct C { Shape shape; Axes axes; std::uint64_t level; };
+  const std::vector<C> cases = {{{13}, {0}, 40}, {{5, 7}, {0, 1}, 16}, {{3, 6, 2}, {1}, 30}, {{4, 5, 3}, {2, 0}, 12}};
+  for (const auto& c : cases) {
+    expect_reference_in_every_layout<T, 4>(sample<T>(c.shape, 4), c.axes, c.level);
+    expect_reference_in_every_layout<T, 6>(sample<T>(c.shape, 6), c.axes, c.level);
+  }
+  // Width 2 has no fixed block, but an axis of length 2 is never transformed
+  // and its packed extent still grows with the level.
+  expect_reference_in_every_layout<T, 2>(sample<T>({2, 9}, 2), {0, 1}, 100);
 }
 
 // <dwt x, y> = <x, dwt_adj y> and <idwt z, w> = <z, idwt_adj w>.

@@ -22,7 +22,8 @@ template <class R> std::vector<R> random_values(std::size_t n, std::uint64_t see
 }
 
 template <class R> bool same_bits(const std::vector<R>& a, const std::vector<R>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(R)) == 0;
+  // Empty vectors may hold no buffer at all, and memcmp must not see a null pointer.
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(R)) == 0);
 }
 
 // The sums written out one value at a time, over `width` signals per

@@ -10,6 +10,7 @@
 #include "iter_test_util.hpp"
 #include "utils/level_plan.hpp"
 
+using vorl::utils::Layout;
 using vorl::utils::LevelPlan;
 using vorl::utils::LevelRule;
 using vorl::utils::Pass;
@@ -108,6 +109,45 @@ TEST(LevelPlan, HugeLevelsInClosedForm) {
   expect_passes(plan.analysis_passes(3), {{0, {packed[0] - 6 - 5 - 4}, 4, 4, 4}}, "level 4");
   expect_passes(plan.analysis_passes(level - 1), {{0, {8}, 4, 4, 4}}, "last level");
   expect_passes(plan.synthesis_passes(level - 1), {{0, {8}, 4, 4, 4}}, "last level");
+  // Levels 4 on repeat level 3's lane lengths.
+  EXPECT_EQ(plan.distinct_levels(), 4u);
+}
+
+// Width 4 from 16 at level 20: blocks 16, 10, 7, 5, 4, 4, ...; the packed
+// extent 94 leaves level 1 a region of 94 for its parts 10 + 10, and level l
+// from 5 on a region of 68 - 4 (l - 5) for 4 + 4.  Levels whose region holds
+// more than four times their parts run on compact copies.
+TEST(LevelPlan, FarLevelsRunOnCompactCopies) {
+  ASSERT_EQ(vorl::dwt::driver::get_transform_shape({16}, Shape{0}, 20, 4, false), Shape{94});
+  const LevelPlan line(LevelRule::packed(4), Shape{0}, {16}, {94}, 20);
+  ASSERT_EQ(line.levels(), 20u);
+  EXPECT_EQ(line.distinct_levels(), 5u);
+  EXPECT_TRUE(line.runs_compact(0));
+  const auto first = line.compact_level(0);
+  EXPECT_EQ(first.block, Shape{16});
+  EXPECT_EQ(first.live, Shape{20});
+  EXPECT_EQ(first.placement.position(0, 9), 9u);
+  EXPECT_EQ(first.placement.position(0, 10), 84u);  // the detail part ends the region
+  expect_passes(line.analysis_passes(0, Layout::Compact), {{0, {20}, 16, 10, 10}}, "compact level 1");
+  expect_passes(line.synthesis_passes(0, Layout::Compact), {{0, {20}, 16, 10, 10}}, "compact level 1");
+  EXPECT_TRUE(line.runs_compact(12));  // region 36
+  EXPECT_EQ(line.compact_level(12).placement.position(0, 4), 32u);
+  EXPECT_FALSE(line.runs_compact(13));  // region 32
+  EXPECT_FALSE(line.runs_compact(19));
+
+  // In the copy an axis outside the call keeps its extent, and one the
+  // level leaves alone its block: width 2, the axis of length 2 is never
+  // transformed, and its packed extent grows by one per level all the same.
+  const Shape packed = vorl::dwt::driver::get_transform_shape({3, 2, 9}, Shape{1, 2}, 100, 2, false);
+  ASSERT_EQ(packed, (Shape{3, 101, 108}));
+  const LevelPlan wide(LevelRule::packed(2), Shape{1, 2}, {3, 2, 9}, packed, 100);
+  ASSERT_EQ(wide.levels(), 3u);
+  EXPECT_TRUE(wide.runs_compact(0));
+  EXPECT_EQ(wide.compact_level(0).live, (Shape{3, 2, 10}));
+  expect_passes(wide.analysis_passes(0, Layout::Compact), {{2, {3, 2, 10}, 9, 5, 5}}, "compact level 1");
+  expect_passes(wide.synthesis_passes(0, Layout::Compact), {{2, {3, 2, 10}, 9, 5, 5}}, "compact level 1");
+  // Empty arrays never run compact: they stop in their first pass.
+  EXPECT_FALSE(LevelPlan(LevelRule::packed(4), Shape{0}, {0, 5}, {0, 5}, 1000).runs_compact(0));
 }
 
 }  // namespace

@@ -176,6 +176,62 @@ def test_registry_refusals_and_release():
     vorl.lwt(W.Daubechies1, x, out=out)
 
 
+def views_of_one_buffer():
+    """Pairs of same-shape views of one buffer, as (x, out)."""
+    buf = np.arange(4 * 8 * 3, dtype=np.float64).reshape(4, 8, 3)
+    flat = buf.reshape(-1)
+    strided = np.lib.stride_tricks.as_strided
+    pairs = {
+        "even and odd columns": (buf[:, 0::2], buf[:, 1::2]),
+        "channels": (buf[..., 0], buf[..., 1]),
+        "even and odd rows": (buf[0::2], buf[1::2]),
+        "left and right halves": (buf[:, :4], buf[:, 4:]),
+        "reversed odd rows, even rows": (buf[::-1][0::2], buf[0::2]),
+        "interleaved blocks": (strided(flat, (2, 2), (24, 16)), strided(flat[4:], (2, 2), (24, 16))),
+        "interleaved blocks one apart": (strided(flat, (2, 2), (24, 16)), strided(flat[1:], (2, 2), (24, 16))),
+        "transposed": (buf[:, :4, 0], buf[:4, :, 0].T[:4].T),
+        "columns 0, 2, 4 and 0, 3, 6": (buf[:, 0:6:2], buf[:, 0:9:3]),
+        "every third, every other": (flat[0:12:3], flat[1:9:2]),
+        "the same view": (buf[:, 1], buf[:, 1]),
+        "one element apart": (flat[0:40], flat[1:41]),
+    }
+    return [pytest.param(x, out, id=name) for name, (x, out) in pairs.items()]
+
+
+@pytest.mark.parametrize("x, out", views_of_one_buffer())
+def test_views_are_refused_only_when_they_share_elements(x, out):
+    want = vorl.lwt(W.Daubechies2, x.copy(), axes=0)
+    if np.shares_memory(x, out, max_work=None):
+        keep = out.copy()
+        with pytest.raises(PANIC, match="cannot write to the output array: its memory is already in use"):
+            vorl.lwt(W.Daubechies2, x, axes=0, out=out)
+        np.testing.assert_array_equal(out, keep)
+    else:
+        assert vorl.lwt(W.Daubechies2, x, axes=0, out=out) is out
+        np.testing.assert_array_equal(out, want)
+
+
+def test_outputs_are_refused_only_when_they_write_an_element_twice():
+    strided = np.lib.stride_tricks.as_strided
+    flat = np.zeros(64)
+    # (shape, byte strides, element offsets overlap)
+    cases = [((2, 2), (24, 16), False),   # offsets 0, 2, 3, 5
+             ((3, 3), (24, 16), False),   # 0, 2, 4, 3, 5, 7, 6, 8, 10
+             ((2, 3), (40, 16), False),   # 0, 2, 4, 5, 7, 9
+             ((2, 3), (16, 8), True),     # 0, 1, 2, 2, 3, 4
+             ((3, 2), (8, 16), True),     # 0, 2, 1, 3, 2, 4
+             ((4,), (0,), True),          # one element four times
+             ((2, 3), (8, 0), True)]
+    for shape, strides, overlapping in cases:
+        out = strided(flat, shape, strides)
+        x = np.ones(shape)
+        if overlapping:
+            with pytest.raises(PANIC, match="output array has overlapping elements"):
+                vorl.lwt(W.Daubechies1, x, out=out)
+        else:
+            np.testing.assert_array_equal(vorl.lwt(W.Daubechies1, x, out=out), vorl.lwt(W.Daubechies1, x))
+
+
 def test_inputs_are_never_written():
     rng = np.random.default_rng(2)
     c = vorl.dwt(W.Daubechies3, rng.standard_normal(32))
@@ -198,3 +254,23 @@ def test_arrays_the_lane_machinery_refuses(name):
         fn(W.Daubechies1, np.zeros((1,) * 33))
     with pytest.raises(PANIC, match="empty ndarray"):
         fn(W.Daubechies1, np.zeros((4, 0)))
+
+
+ALL_TRANSFORMS = ["lwt", "ilwt", "lwt_adj", "ilwt_adj", "dwt", "idwt", "dwt_adj", "idwt_adj", "dwt_per",
+                  "idwt_per", "dwt_per_adj", "idwt_per_adj"]
+
+
+@pytest.mark.parametrize("name", ALL_TRANSFORMS)
+def test_huge_levels_on_an_empty_extent_stop_at_once(name):
+    """The call's cost follows the levels that do something: none here, so a
+    level count of 2**40 must not be walked before the empty array's error."""
+    fn = getattr(vorl, name)
+    signal = (0, 2**40)
+    level = 2**40
+    if name in ("idwt", "dwt_adj"):
+        coeffs = np.empty(vorl.get_dwt_shape(W.Daubechies2, signal, axes=1, level=level))
+        call = lambda: fn(W.Daubechies2, coeffs, signal, axes=1, level=level)  # noqa: E731
+    else:
+        call = lambda: fn(W.Daubechies2, np.empty(signal), axes=1, level=level)  # noqa: E731
+    with pytest.raises(PANIC, match="empty ndarray"):
+        call()

@@ -1,5 +1,8 @@
+import copy
+import multiprocessing as mp
 import pickle
 
+import numpy as np
 import pytest
 
 import vorl
@@ -84,3 +87,31 @@ def test_classes_are_closed():
     assert BC.__doc__.startswith("Boundary extension mode used by non-periodic wavelet transforms.")
     assert W.width.__text_signature__ == "($self)"
     assert W.width.__doc__.startswith("Number of filter coefficients for this wavelet.")
+
+
+MEMBERS = [getattr(W, n) for n in WAVELET_NAMES] + [getattr(BC, n) for n in BC_NAMES]
+
+
+def test_members_survive_copy_and_pickle():
+    for member in MEMBERS:
+        assert copy.copy(member) is member
+        assert copy.deepcopy(member) is member
+        for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+            assert pickle.loads(pickle.dumps(member, protocol)) is member
+    config = {"wavelet": W.Symlet5, "modes": [BC.Zero, BC.Smooth]}
+    clone = copy.deepcopy(config)
+    assert clone == config and clone["modes"][1] is BC.Smooth
+
+
+def transform_with(wavelet, bc, x):
+    return wavelet, bc, vorl.dwt(wavelet, x, bc=bc)
+
+
+def test_members_cross_a_spawned_process_pool():
+    x = np.arange(32.0)
+    jobs = [(W.Daubechies3, BC.Periodic, x), (W.CDF9_7, BC.Antireflect, x)]
+    with mp.get_context("spawn").Pool(2) as pool:
+        results = pool.starmap_async(transform_with, jobs).get(timeout=120)
+    for (wavelet, bc, _), (got_wavelet, got_bc, got) in zip(jobs, results):
+        assert got_wavelet is wavelet and got_bc is bc
+        np.testing.assert_array_equal(got, vorl.dwt(wavelet, x, bc=bc))

@@ -1,6 +1,7 @@
 """Numerical properties of the transforms from Python: reconstruction,
 adjoint identities, N-d axes and levels, memory layouts, threads."""
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -240,3 +241,48 @@ def test_threads_agree_with_sequential_calls():
         t.join()
     for g, w in zip(got, want):
         np.testing.assert_array_equal(g, w)
+
+
+def test_threads_write_channels_of_one_buffer():
+    """The usual split of work on channels: each thread writes its own channel
+    of one shared output, an interleaved view, while the others write theirs."""
+    inputs = [rand((40, 24), np.float64, s) for s in range(8)]
+    transforms = [vorl.lwt, vorl.dwt_per]
+    want = [transforms[c % 2](W.Daubechies3, x) for c, x in enumerate(inputs)]
+    buf = np.zeros((40, 24, 8))
+    failures = []
+
+    def work(c):
+        try:
+            for _ in range(100):
+                transforms[c % 2](W.Daubechies3, inputs[c], out=buf[..., c])
+                np.testing.assert_array_equal(buf[..., c], want[c])
+        except BaseException as e:  # noqa: BLE001 - the internal error derives from BaseException
+            failures.append((c, e))
+
+    threads = [threading.Thread(target=work, args=(c,)) for c in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert failures == []
+
+
+def test_packed_levels_cost_follows_the_output():
+    """Far beyond the maximum level a small signal's packed output grows by a
+    few coefficients per level; so must the time.  Sixty-four times the
+    levels may take up to four times that much longer, far from the
+    thousandfold of a cost that grows with the square of the level."""
+    x = np.ones(16)
+
+    def best_time(level, runs):
+        times = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            c = vorl.dwt(W.Daubechies2, x, level=level)
+            vorl.idwt(W.Daubechies2, c, x.shape, level=level)
+            times.append(time.perf_counter() - start)
+        return min(times)
+
+    ratio = best_time(64000, 2) / best_time(1000, 5)
+    assert ratio < 4 * 64, ratio

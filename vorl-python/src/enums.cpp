@@ -126,11 +126,32 @@ PyObject* wavelet_width(PyObject* self, PyObject*) {
   });
 }
 
+// Members are singletons: a copy is the member itself, and pickle rebuilds
+// one by its names through vorl._member_by_name, since the classes' module
+// attribute ("builtins") does not lead back to them.
+PyObject* member_itself(PyObject* self, PyObject*) { return Py_NewRef(self); }
+
+PyObject* member_reduce(PyObject* self, PyObject*) {
+  return guarded<PyObject*>(nullptr, [&] {
+    const bool wavelet = reinterpret_cast<PyObject*>(Py_TYPE(self)) == wavelet_type();
+    const ClassInfo& info = wavelet ? WAVELET_INFO : BOUNDARY_INFO;
+    const std::string member(info.member_name(reinterpret_cast<Member*>(self)->value));
+    Ref package = Ref::check(PyImport_ImportModule("vorl"));
+    Ref rebuild = Ref::check(PyObject_GetAttrString(package.get(), "_member_by_name"));
+    return Py_BuildValue("(O(ss))", rebuild.get(), info.name, member.c_str());
+  });
+}
+
+// Wavelet's methods: width, then those of every member.
 PyMethodDef WAVELET_METHODS[] = {
     {"width", wavelet_width, METH_NOARGS,
      "width($self)\n--\n\nNumber of filter coefficients for this wavelet.\n\nReturns\n-------\nint\n"
      "    Filter width (number of taps)."},
+    {"__copy__", member_itself, METH_NOARGS, "The member itself: members are singletons."},
+    {"__deepcopy__", member_itself, METH_O, "The member itself: members are singletons."},
+    {"__reduce__", member_reduce, METH_NOARGS, "Pickles the member by its class and member names."},
     {nullptr, nullptr, 0, nullptr}};
+PyMethodDef* const MEMBER_METHODS = WAVELET_METHODS + 1;
 
 PyObject* create_class(const ClassInfo& info, reprfunc repr, unaryfunc to_int) {
   std::array<PyType_Slot, 5> slots{};
@@ -138,7 +159,7 @@ PyObject* create_class(const ClassInfo& info, reprfunc repr, unaryfunc to_int) {
   slots[n++] = {Py_tp_repr, reinterpret_cast<void*>(repr)};
   slots[n++] = {Py_nb_int, reinterpret_cast<void*>(to_int)};
   slots[n++] = {Py_tp_doc, const_cast<char*>(info.doc)};
-  if (info.has_width) slots[n++] = {Py_tp_methods, WAVELET_METHODS};
+  slots[n++] = {Py_tp_methods, info.has_width ? WAVELET_METHODS : MEMBER_METHODS};
   slots[n] = {0, nullptr};
   PyType_Spec spec = {info.qualified_name, static_cast<int>(sizeof(Member)), 0,
                       Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots.data()};

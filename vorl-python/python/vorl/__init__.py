@@ -42,3 +42,10 @@ from . import _vorl_ext
 from ._vorl_ext import *  # noqa: F401,F403
 
 __all__ = list(_vorl_ext.__all__)
+
+
+def _member_by_name(class_name, member_name):
+    """The ``Wavelet`` or ``BoundaryCondition`` member of these names: how
+    pickle rebuilds one (the classes are not reachable through their module)."""
+    cls = {"Wavelet": Wavelet, "BoundaryCondition": BoundaryCondition}[class_name]  # noqa: F405
+    return getattr(cls, member_name)

@@ -1,8 +1,8 @@
 #include "arrays.hpp"
 
-#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "convert.hpp"
 #include "numpy.hpp"
@@ -17,19 +17,10 @@ constexpr std::array<const char*, 4> DTYPE_NAMES = {"float32", "float64", "compl
 
 PyArrayObject* as_array(PyObject* o) { return reinterpret_cast<PyArrayObject*>(o); }
 
-MemoryRange memory_range(PyArrayObject* a) {
+Footprint footprint(PyArrayObject* a) {
   const int nd = PyArray_NDIM(a);
-  const npy_intp* dims = PyArray_DIMS(a);
-  const npy_intp* strides = PyArray_STRIDES(a);
-  auto base = reinterpret_cast<std::intptr_t>(PyArray_DATA(a));
-  std::intptr_t lo = base, hi = base;
-  for (int k = 0; k < nd; ++k) {
-    if (dims[k] == 0) return {};
-    const std::intptr_t span = (dims[k] - 1) * strides[k];
-    (span < 0 ? lo : hi) += span;
-  }
-  return {static_cast<std::uintptr_t>(lo),
-          static_cast<std::uintptr_t>(hi + PyArray_ITEMSIZE(a))};
+  return {reinterpret_cast<std::uintptr_t>(PyArray_DATA(a)), PyArray_ITEMSIZE(a),
+          {PyArray_DIMS(a), PyArray_DIMS(a) + nd}, {PyArray_STRIDES(a), PyArray_STRIDES(a) + nd}};
 }
 
 // Strides that are not whole elements cannot be walked element by element.
@@ -38,24 +29,6 @@ void check_whole_element_strides(PyArrayObject* a) {
   for (int k = 0; k < PyArray_NDIM(a); ++k)
     if (PyArray_DIMS(a)[k] > 1 && PyArray_STRIDES(a)[k] % size != 0)
       panic("array strides must be whole multiples of its element size");
-}
-
-// Writing through an array whose elements alias each other would make the
-// result depend on the order of writes.
-void check_no_self_overlap(PyArrayObject* a) {
-  std::vector<std::pair<npy_intp, npy_intp>> axes;  // (|stride|, extent)
-  for (int k = 0; k < PyArray_NDIM(a); ++k) {
-    const npy_intp n = PyArray_DIMS(a)[k];
-    if (n == 0) return;  // no elements at all
-    if (n > 1) axes.push_back({std::abs(PyArray_STRIDES(a)[k]), n});
-  }
-  std::sort(axes.begin(), axes.end());
-  npy_intp reach = PyArray_ITEMSIZE(a);  // bytes spanned by the faster axes
-  for (auto [stride, extent] : axes) {
-    if (stride < reach)
-      panic("output array has overlapping elements (a zero or interleaved stride)");
-    reach = stride * extent;
-  }
 }
 
 // Accepts `o` as an array of element type `d`, or refuses with a TypeError.
@@ -103,11 +76,15 @@ HeldArray convert_array_union(PyObject* o, std::string_view union_name, Access a
 HeldArray::HeldArray(Ref array, Dtype dtype, Access access) : array_(std::move(array)), dtype_(dtype) {
   PyArrayObject* a = as_array(array_.get());
   check_whole_element_strides(a);
+  const Footprint elements = footprint(a);
   if (access == Access::Exclusive) {
     if (!PyArray_ISWRITEABLE(a)) panic("output array is not writeable");
-    check_no_self_overlap(a);
+    // Writing through an array whose elements alias each other would make
+    // the result depend on the order of writes.
+    if (overlaps_itself(elements))
+      panic("output array has overlapping elements (a zero or interleaved stride)");
   }
-  ticket_ = borrow(memory_range(a), access);
+  ticket_ = borrow(elements, access);
 }
 
 HeldArray::HeldArray(HeldArray&& o) noexcept

@@ -8,7 +8,7 @@
 namespace vorl::py {
 namespace {
 struct Registration {
-  MemoryRange range;
+  Footprint elements;
   Access access;
   std::uint64_t ticket;
 };
@@ -20,32 +20,28 @@ std::vector<Registration>& registrations() {
 }
 std::uint64_t next_ticket = 1;
 
-bool overlaps(MemoryRange a, MemoryRange b) {
-  return a.lo < a.hi && b.lo < b.hi && a.lo < b.hi && b.lo < a.hi;
-}
-
-bool conflicts_locked(MemoryRange range, Access access) {
+bool conflicts_locked(const Footprint& elements, Access access) {
   for (const auto& r : registrations())
-    if (overlaps(r.range, range) && (access == Access::Exclusive || r.access == Access::Exclusive))
+    if ((access == Access::Exclusive || r.access == Access::Exclusive) && share_elements(r.elements, elements))
       return true;
   return false;
 }
 }  // namespace
 
-bool conflicts(MemoryRange range, Access access) {
+bool conflicts(const Footprint& elements, Access access) {
   std::lock_guard lock(registry_mutex);
-  return conflicts_locked(range, access);
+  return conflicts_locked(elements, access);
 }
 
-std::uint64_t borrow(MemoryRange range, Access access) {
+std::uint64_t borrow(const Footprint& elements, Access access) {
   std::lock_guard lock(registry_mutex);
-  if (conflicts_locked(range, access)) {
+  if (conflicts_locked(elements, access)) {
     if (access == Access::Exclusive)
       panic("cannot write to the output array: its memory is already in use by this or another call");
     panic("cannot read the input array: its memory is being written by another call");
   }
   const std::uint64_t ticket = next_ticket++;
-  registrations().push_back({range, access, ticket});
+  registrations().push_back({elements, access, ticket});
   return ticket;
 }
 

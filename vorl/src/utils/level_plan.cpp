@@ -87,24 +87,69 @@ bool LevelPlan::first_level_covers_packed_shape() const {
   return true;
 }
 
-std::vector<Pass> LevelPlan::analysis_passes(std::uint64_t l) const {
+std::vector<std::uint64_t> LevelPlan::live_extents(const std::vector<std::uint64_t>& cur) const {
+  std::vector<std::uint64_t> live = cur;
+  for (auto a : axes_) {
+    const AxisSplit split = rule_.split(cur[a]);
+    if (split.transformed) live[a] = split.first + split.second;
+  }
+  return live;
+}
+
+bool LevelPlan::runs_compact(std::uint64_t l) const {
   const State s = state(l);
+  const auto live = live_extents(s.cur);
+  // Floating point: the products only need comparing, and may exceed 64 bits
+  // where another extent is 0.
+  double region = 1, compact = 1;
+  for (std::size_t a = 0; a < live.size(); ++a) {
+    region *= static_cast<double>(s.ext[a]);
+    compact *= static_cast<double>(live[a]);
+  }
+  return region > COMPACT_GAP_RATIO * compact;
+}
+
+CompactLevel LevelPlan::compact_level(std::uint64_t l) const {
+  State s = state(l);
+  CompactLevel c{{}, live_extents(s.cur), {}};
+  c.placement.split = c.live;
+  c.placement.shift.assign(c.live.size(), 0);
+  for (auto a : axes_) {
+    const AxisSplit split = rule_.split(s.cur[a]);
+    if (!split.transformed) continue;
+    c.placement.split[a] = split.first;
+    c.placement.shift[a] = s.ext[a] - split.first - split.second;
+  }
+  c.block = std::move(s.cur);
+  return c;
+}
+
+std::vector<Pass> LevelPlan::analysis_passes(std::uint64_t l, Layout layout) const {
+  const State s = state(l);
+  return analysis_passes(s, layout == Layout::Packed ? s.ext : live_extents(s.cur));
+}
+
+std::vector<Pass> LevelPlan::synthesis_passes(std::uint64_t l, Layout layout) const {
+  const State s = state(l);
+  return synthesis_passes(s, layout == Layout::Packed ? s.ext : live_extents(s.cur));
+}
+
+std::vector<Pass> LevelPlan::analysis_passes(const State& s, const std::vector<std::uint64_t>& ext) const {
   std::vector<Pass> passes;
   std::vector<std::uint64_t> region = s.cur;
   for (auto a : axes_) {
     const std::uint64_t n = region[a];
     const AxisSplit split = rule_.split(n);
     // Lanes of later axes run over the whole extent, coefficients included.
-    region[a] = s.ext[a];
+    region[a] = ext[a];
     if (split.transformed) passes.push_back({a, region, n, split.first, split.second});
   }
   return passes;
 }
 
-std::vector<Pass> LevelPlan::synthesis_passes(std::uint64_t l) const {
-  const State s = state(l);
+std::vector<Pass> LevelPlan::synthesis_passes(const State& s, const std::vector<std::uint64_t>& ext) const {
   std::vector<Pass> passes;
-  std::vector<std::uint64_t> region = s.ext;
+  std::vector<std::uint64_t> region = ext;
   for (auto a : axes_) {
     const std::uint64_t n = s.cur[a];
     const AxisSplit split = rule_.split(n);

@@ -15,6 +15,13 @@
 // wide discrete filters) repeats on a region that shrinks by the same amount
 // each level, and the plan answers those levels in closed form.  Any level
 // count is planned in time and memory independent of the count.
+//
+// Far beyond the maximum level the packed region of a level is mostly gaps:
+// it holds the coefficients of every coarser level to come, while the
+// level's own block stays a few samples wide.  Such a level runs on a
+// compact copy (its approximation and detail parts side by side), so that
+// its cost follows its coefficients rather than its region.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
@@ -68,6 +75,29 @@ struct Pass {
   std::uint64_t second;
 };
 
+// Where the compact copy of a level lies in its packed region: along axis a,
+// compact positions from split[a] on (the detail part) lie shift[a] further
+// on (past the gap); the others lie where they are.
+struct Placement {
+  std::vector<std::uint64_t> split;
+  std::vector<std::uint64_t> shift;
+  std::uint64_t position(std::size_t axis, std::uint64_t i) const { return i < split[axis] ? i : i + shift[axis]; }
+};
+
+// A level run on a compact copy.
+struct CompactLevel {
+  std::vector<std::uint64_t> block;  // the level's block: what the analysis reads, the synthesis rebuilds
+  std::vector<std::uint64_t> live;   // the copy's extents: each part once, no gaps
+  Placement placement;               // where the copy lies in the level's region
+};
+
+// Levels whose packed region holds more than this many times the elements of
+// their compact copy run on the copy.  Up to the maximum level a region is
+// hardly larger than its copy.
+inline constexpr double COMPACT_GAP_RATIO = 4.0;
+
+enum class Layout : std::uint8_t { Packed, Compact };
+
 class LevelPlan {
  public:
   LevelPlan(LevelRule rule, std::span<const std::uint64_t> axes, std::vector<std::uint64_t> signal_shape,
@@ -76,6 +106,9 @@ class LevelPlan {
 
   // Levels that run at least one pass: the first levels() of the requested.
   std::uint64_t levels() const { return levels_; }
+  // The first distinct_levels() levels hold every lane length of the call:
+  // the levels after them repeat the last one's (the fixed point).
+  std::uint64_t distinct_levels() const { return std::min<std::uint64_t>(levels_, states_.size()); }
   const std::vector<std::size_t>& axes() const { return axes_; }
   const std::vector<std::uint64_t>& signal_shape() const { return states_.front().cur; }
   const std::vector<std::uint64_t>& packed_shape() const { return states_.front().ext; }
@@ -85,11 +118,16 @@ class LevelPlan {
   // has a packed extent beyond its signal extent (width 2, tiny extents).
   bool first_level_covers_packed_shape() const;
 
-  // The passes of level l (0 = finest, l < levels()), in axis order.
+  // The passes of level l (0 = finest, l < levels()), in axis order, over
+  // the packed region or over the level's compact copy.
   // Analysis: the region grows to the level's extent axis by axis.
   // Synthesis: it shrinks back to the rebuilt length axis by axis.
-  std::vector<Pass> analysis_passes(std::uint64_t l) const;
-  std::vector<Pass> synthesis_passes(std::uint64_t l) const;
+  std::vector<Pass> analysis_passes(std::uint64_t l, Layout layout = Layout::Packed) const;
+  std::vector<Pass> synthesis_passes(std::uint64_t l, Layout layout = Layout::Packed) const;
+
+  // Whether level l runs on its compact copy (COMPACT_GAP_RATIO).
+  bool runs_compact(std::uint64_t l) const;
+  CompactLevel compact_level(std::uint64_t l) const;
 
  private:
   struct State {
@@ -97,6 +135,11 @@ class LevelPlan {
     std::vector<std::uint64_t> ext;
   };
   State state(std::uint64_t l) const;
+  // The compact copy's extents: both parts along each axis the level
+  // transforms, the block elsewhere.
+  std::vector<std::uint64_t> live_extents(const std::vector<std::uint64_t>& cur) const;
+  std::vector<Pass> analysis_passes(const State& s, const std::vector<std::uint64_t>& ext) const;
+  std::vector<Pass> synthesis_passes(const State& s, const std::vector<std::uint64_t>& ext) const;
 
   LevelRule rule_;
   std::vector<std::size_t> axes_;

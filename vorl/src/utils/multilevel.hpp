@@ -149,7 +149,7 @@ template <class Scratch> struct CallScratch {
       largest.first = std::max(largest.first, p.first);
       largest.second = std::max(largest.second, p.second);
     };
-    for (std::uint64_t l = 0; l < plan.levels(); ++l) {
+    for (std::uint64_t l = 0; l < plan.distinct_levels(); ++l) {
       for (const Pass& p : plan.analysis_passes(l)) widen(p);
       for (const Pass& p : plan.synthesis_passes(l)) widen(p);
     }
@@ -273,6 +273,90 @@ void pair_pass(CallScratch<Scratch>& call, const Pass& p, const Job& job, const 
   lane_stage<Scratch>(p, job, op, call, in.rest, out.rest);
 }
 
+// The compact copy of the levels that run compact, kept for the call: each
+// such level's copy is no larger than the one before.
+template <class T> class CompactScratch {
+ public:
+  NdView<T> view(const std::vector<std::uint64_t>& extents) {
+    std::uint64_t n = 1;
+    for (auto e : extents) n *= e;
+    if (!buffer_.fit(n)) buffer_ = iter::AlignedBuffer<T>(n);
+    return {buffer_.data(), extents, c_strides(extents)};
+  }
+
+ private:
+  iter::AlignedBuffer<T> buffer_;
+};
+
+enum class Placed : std::uint8_t { Source, Destination };
+
+// Copies the elements of `extents` from src to dst, with the positions of the
+// `placed` side taken through `at`.  On the calling thread: compact copies
+// are small, and there are many of them.
+template <class T>
+void copy_placed(const NdView<const T>& src, const NdView<T>& dst, const std::vector<std::uint64_t>& extents,
+                 const Placement& at, Placed placed) {
+  const std::size_t rank = extents.size();
+  if (rank == 0) {
+    *dst.data = *src.data;
+    return;
+  }
+  // Each position's offset along each axis, on both sides.
+  std::vector<std::vector<std::int64_t>> from(rank), to(rank);
+  for (std::size_t a = 0; a < rank; ++a)
+    for (std::uint64_t i = 0; i < extents[a]; ++i) {
+      const auto moved = static_cast<std::int64_t>(at.position(a, i)), same = static_cast<std::int64_t>(i);
+      from[a].push_back((placed == Placed::Source ? moved : same) * src.strides[a]);
+      to[a].push_back((placed == Placed::Destination ? moved : same) * dst.strides[a]);
+    }
+  const std::size_t last = rank - 1;
+  std::vector<std::uint64_t> index(rank, 0);
+  for (;;) {
+    std::int64_t f = 0, t = 0;
+    for (std::size_t a = 0; a < last; ++a) {
+      f += from[a][index[a]];
+      t += to[a][index[a]];
+    }
+    for (std::uint64_t i = 0; i < extents[last]; ++i) dst.data[t + to[last][i]] = src.data[f + from[last][i]];
+    std::size_t a = last;
+    while (a > 0 && ++index[a - 1] == extents[a - 1]) index[--a] = 0;
+    if (a == 0) return;
+  }
+}
+
+// An analysis level on its compact copy: the block of `from` is copied in,
+// transformed there, and the parts are placed in `output`.  The block's
+// positions in `output` that no part covers become gaps; every other gap of
+// the region holds +0.0 already: the output was cleared, or the levels
+// before wrote zeros there.  A packed level would write the same bits into
+// its gaps, since the analysis sums start from +0.0 and a lane of zeros
+// gives zeros.
+template <class Scratch, class T, class Job, class Op>
+void compact_analysis(CallScratch<Scratch>& call, CompactScratch<T>& compact, const LevelPlan& plan, std::uint64_t l,
+                      const Job& job, const Op& op, const NdView<const T>& from, const NdView<T>& output,
+                      bool clear_block, std::source_location where) {
+  const CompactLevel c = plan.compact_level(l);
+  const NdView<T> work = compact.view(c.live);
+  iter::parallel::copy_over(from, work, c.block);
+  if (clear_block) fill_zero(NdView<T>{output.data, c.block, output.strides});
+  for (const Pass& p : plan.analysis_passes(l, Layout::Compact)) pass<Scratch>(call, p, job, op, work, where);
+  copy_placed(work.as_const(), output, c.live, c.placement, Placed::Destination);
+}
+
+// A synthesis level on its compact copy: the parts of `work` are copied in,
+// and the rebuilt block goes to `to` (work itself, or the output).  The gaps
+// are never read.
+template <class Scratch, class T, class Job, class Op>
+void compact_synthesis(CallScratch<Scratch>& call, CompactScratch<T>& compact, const LevelPlan& plan, std::uint64_t l,
+                       const Job& job, const Op& op, const NdView<T>& work, const NdView<T>& to,
+                       std::source_location where) {
+  const CompactLevel c = plan.compact_level(l);
+  const NdView<T> copy = compact.view(c.live);
+  copy_placed(work.as_const(), copy, c.live, c.placement, Placed::Source);
+  for (const Pass& p : plan.synthesis_passes(l, Layout::Compact)) pass<Scratch>(call, p, job, op, copy, where);
+  iter::parallel::copy_over(copy.as_const(), to, c.block);
+}
+
 }  // namespace detail
 
 // Analysis direction.  The first pass reads the input's lanes and writes the
@@ -289,10 +373,17 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
     iter::parallel::copy_over(input, output, in_shape);
     return;
   }
-  if (!plan.first_level_covers_packed_shape()) fill_zero(output);
+  // A compact first level writes only its parts, into an output of zeros.
+  if (plan.runs_compact(0) || !plan.first_level_covers_packed_shape()) fill_zero(output);
   detail::CallScratch<Scratch> call(plan);
-  bool first = true;
+  detail::CompactScratch<T> compact;
   for (std::uint64_t l = 0; l < plan.levels(); ++l) {
+    if (plan.runs_compact(l)) {
+      detail::compact_analysis<Scratch>(call, compact, plan, l, job, op, l == 0 ? input : output.as_const(), output,
+                                        l > 0, where);
+      continue;
+    }
+    bool first = l == 0;
     for (const Pass& p : plan.analysis_passes(l)) {
       if (first) {
         // The output lanes span the level's extent along the axis and the
@@ -309,7 +400,7 @@ void run_analysis(const LevelPlan& plan, const Job& job, const Op& op, const NdV
 }
 
 // Synthesis direction, in place on `work`, from the coarsest level to the
-// finest.
+// finest.  Lifting and periodic regions hold no gaps: no level runs compact.
 template <class Scratch, class T, class Job, class Op>
 void run_synthesis(const LevelPlan& plan, const Job& job, const Op& op, const NdView<T>& work,
                    std::source_location where) {
@@ -333,8 +424,18 @@ void run_synthesis_into(const LevelPlan& plan, const Job& job, const Op& op, con
     return;
   }
   detail::CallScratch<Scratch> call(plan);
-  for (std::uint64_t l = plan.levels(); l-- > 1;)
+  detail::CompactScratch<T> compact;
+  for (std::uint64_t l = plan.levels(); l-- > 1;) {
+    if (plan.runs_compact(l)) {
+      detail::compact_synthesis<Scratch>(call, compact, plan, l, job, op, work, work, where);
+      continue;
+    }
     for (const Pass& p : plan.synthesis_passes(l)) detail::pass<Scratch>(call, p, job, op, work, where);
+  }
+  if (plan.runs_compact(0)) {
+    detail::compact_synthesis<Scratch>(call, compact, plan, 0, job, op, work, output, where);
+    return;
+  }
   const std::vector<Pass> finest = plan.synthesis_passes(0);
   for (std::size_t k = 0; k + 1 < finest.size(); ++k) detail::pass<Scratch>(call, finest[k], job, op, work, where);
   const Pass& last = finest.back();
