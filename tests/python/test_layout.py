@@ -235,9 +235,24 @@ def test_blocks_of_two_are_left_alone(transform):
     # Daubechies1 on 8 samples: level 3 would split a block of 2.
     np.testing.assert_array_equal(forward(W.Daubechies1, x), forward(W.Daubechies1, x, level=2))
     assert vorl.max_level(W.Daubechies1, 8) == 3
+    assert len(subband_slices(transform, W.Daubechies1, (8,))) == 3
     if transform != "dwt":
         # Blocks 50, 25, 13, 7, 4, 2: nothing changes after level 6.
         y = np.random.default_rng(5).standard_normal(100)
         w = W.Daubechies2
         np.testing.assert_array_equal(forward(w, y, level=6), forward(w, y, level=50))
         assert not np.array_equal(forward(w, y, level=5), forward(w, y, level=6))
+
+
+def test_lifting_halves_a_block_of_two_beside_a_longer_axis():
+    """Rows of (2, 16) are not lifted along the first axis, but the second
+    row moves out of the block: it keeps its first level along the second
+    axis, where the "da" band of level 1 is."""
+    x = np.random.default_rng(6).standard_normal((2, 16))
+    c = vorl.lwt(W.Daubechies2, x, bc=BC.Periodic, level=2)
+    approx, level2, level1 = subband_slices("lwt", W.Daubechies2, x.shape, level=2)
+    row = lambda r, level: vorl.lwt(W.Daubechies2, x[r], bc=BC.Periodic, level=level)
+    np.testing.assert_array_equal(c[level1["da"]], row(1, 1)[None, :8])
+    np.testing.assert_array_equal(c[level1["dd"]], row(1, 1)[None, 8:])
+    np.testing.assert_array_equal(c[approx], row(0, 2)[None, :4])
+    assert set(level2) == {"ad"}
