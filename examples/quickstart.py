@@ -29,7 +29,7 @@ def main(argv=None):
     x = rng.standard_normal(shape)
     w, bc = Wavelet.CDF9_7, BoundaryCondition.Symmetric
     level = vorl.max_level_nd(w, shape)
-    print(f"array {shape}, {w!r}, {bc!r}: {level} levels at most")
+    print(f"array {shape}, {w!r}, {bc!r}: level=0 runs {level} levels")
     print(f"packed dwt shape: {vorl.get_dwt_shape(w, shape)}")
 
     # Each family: forward, inverse, adjoint of the forward, adjoint of the
