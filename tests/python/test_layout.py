@@ -89,9 +89,8 @@ def test_level_zero_is_the_maximum_level(transform):
 
 
 def test_worked_example():
-    text = LAYOUT[LAYOUT.index("For `n = 100`"):]
     for transform in ("dwt", "dwt_per"):
-        line = next(l for l in text.splitlines() if l.strip().startswith(transform + " "))
+        line = next(l for l in LAYOUT.splitlines() if re.match(rf"\s+{transform}\s+[Bb] = ", l))
         want = [(int(a), int(b)) for a, b in re.findall(r"\[(\d+):(\d+)\]", line)]
         slices = subband_slices(transform, W.CDF9_7, (100,), level=3)
         got = [(s[0].start, s[0].stop) for _, s in bands_of(slices)]

@@ -55,18 +55,16 @@ def test_orthogonal_wavelets_have_norm_one(w):
 
 
 def test_inverse_norms_in_the_text():
-    def inverse_norm(inverse, adjoint, shape):
-        return operator_norm(inverse, adjoint, shape)
-
-    assert "13 at\n  1 level, 2.9e4 at 5 levels in 1-d and 3.6e5 at 3 levels in 2-d" in SECTION
+    text = " ".join(SECTION.split())
+    assert "13 at 1 level, 2.9e4 at 5 levels in 1-d and 3.6e5 at 3 levels in 2-d" in text
     s6, sym = W.Symlet6, BC.Symmetric
     for level, shape, shown in ((1, (1024,), 13), (5, (1024,), 2.9e4), (3, (128, 128), 3.6e5)):
-        measured = inverse_norm(lambda c: vorl.ilwt(s6, c, bc=sym, level=level),
-                                lambda x: vorl.ilwt_adj(s6, x, bc=sym, level=level), shape)
+        measured = operator_norm(lambda c: vorl.ilwt(s6, c, bc=sym, level=level),
+                                 lambda x: vorl.ilwt_adj(s6, x, bc=sym, level=level), shape)
         assert float(f"{measured:.2g}") == shown
     d4 = W.Daubechies4
     for bc in (BC.Symmetric, BC.Zero):
         packed = vorl.get_dwt_shape(d4, (128, 128), level=3)
-        measured = inverse_norm(lambda c: vorl.idwt(d4, c, (128, 128), bc=bc, level=3),
-                                lambda x: vorl.idwt_adj(d4, x, bc=bc, level=3), packed)
+        measured = operator_norm(lambda c: vorl.idwt(d4, c, (128, 128), bc=bc, level=3),
+                                 lambda x: vorl.idwt_adj(d4, x, bc=bc, level=3), packed)
         assert abs(measured - 1) < 1e-9
