@@ -4,7 +4,8 @@
 #
 # One CMake tree (build/dev, or $VORL_BUILD_DIR) compiles the core once for
 # both the C++ tests and the extension; run again, it recompiles only what
-# changed.  PYTHON picks the interpreter, CMAKE_BUILD_PARALLEL_LEVEL the jobs.
+# changed (`cmake --build build/dev` rebuilds it directly too).  PYTHON picks
+# the interpreter, CMAKE_BUILD_PARALLEL_LEVEL the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,10 @@ BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # The package, built in the shared tree together with the C++ unit tests.
-"$PY" -m pip install --quiet ".[test]" -C build-dir="$BUILD_DIR" \
+# Built without isolation, so that the tree keeps pointing at this
+# interpreter's NumPy and `cmake --build` can rebuild it directly.
+"$PY" -m pip install --quiet "scikit-build-core>=0.10" "numpy>=2.0"
+"$PY" -m pip install --quiet --no-build-isolation ".[test]" -C build-dir="$BUILD_DIR" \
   -C cmake.define.VORL_BUILD_TESTS=ON -C cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
 
 # C++ unit tests of the numeric core, then the Python tests.

@@ -100,6 +100,15 @@ template <class R>
 void run_lifting(const LiftingPlan<R>& plan, LiftingOp op, const LiftingHalves<R>& h, boundarys::BoundaryCondition bc,
                  const LiftingRun& run);
 
+// Checks the lengths of halves given as strips (a lane is a strip of one
+// lane), stopping at `where` when they do not fit, and runs operation op of
+// the planned wavelet on them.  Defined for the four element types in
+// engine_<type>.cpp, so that each (wavelet, operation, element type) entry
+// is a call with constants.
+template <class T>
+void run_lifting_checked(const LiftingPlan<component_t<T>>& plan, LiftingOp op, const std::source_location& where,
+                         iter::Strip<T> s, iter::Strip<T> d, boundarys::BoundaryCondition bc, const LiftingRun& run);
+
 // The plan of the wavelet of value `wavelet` in precision R; null for a
 // wavelet without a lifting definition.
 template <class R> const LiftingPlan<R>* lifting_plan(std::size_t wavelet) {
@@ -120,11 +129,7 @@ void lifting_run(iter::Strip<T> s, iter::Strip<T> d, const boundarys::BoundaryCo
   if constexpr (!has_lifting_definition_v<W>) {
     lifting_not_built(wavelet_index<W>());
   } else {
-    using R = component_t<T>;
-    // Checked before any write, whichever path runs.
-    if (!(s.len == d.len || s.len == d.len + 1) || s.lanes != d.lanes) [[unlikely]]
-      incompatible_lengths(LiftingDefinition<W>::where);
-    run_lifting(PlanOf<W, R>::plan, Op, LiftingHalves<R>::of(s, d), bc, run);
+    run_lifting_checked<T>(PlanOf<W, component_t<T>>::plan, Op, LiftingDefinition<W>::where, s, d, bc, run);
   }
 }
 

@@ -368,10 +368,28 @@ void run_lifting(const LiftingPlan<R>& plan, LiftingOp op, const LiftingHalves<R
   Engine<R>::run(plan, op, h, bc, run);
 }
 
+template <class T>
+void run_lifting_checked(const LiftingPlan<component_t<T>>& plan, LiftingOp op, const std::source_location& where,
+                         iter::Strip<T> s, iter::Strip<T> d, BoundaryCondition bc, const LiftingRun& run) {
+  using R = component_t<T>;
+  // Checked before any write, whichever path runs.
+  if (!(s.len == d.len || s.len == d.len + 1) || s.lanes != d.lanes) [[unlikely]]
+    incompatible_lengths(where);
+  Engine<R>::run(plan, op, LiftingHalves<R>::of(s, d), bc, run);
+}
+
 }  // namespace vorl::lwt
 
-// Compiles the engine for one real type; one line per unit.
-#define VORL_LIFTING_ENGINE(TYPE)                                                                            \
-  template void vorl::lwt::run_lifting<TYPE>(const vorl::lwt::LiftingPlan<TYPE>&, vorl::lwt::LiftingOp,    \
-                                             const vorl::lwt::LiftingHalves<TYPE>&,                           \
-                                             vorl::boundarys::BoundaryCondition, const vorl::lwt::LiftingRun&)
+// Compiles the engine for one real type, and its entries for the real and
+// the complex element type made of it; one line per unit.
+#define VORL_LIFTING_ENGINE(TYPE)                                                                             \
+  template void vorl::lwt::run_lifting<TYPE>(const vorl::lwt::LiftingPlan<TYPE>&, vorl::lwt::LiftingOp,     \
+                                             const vorl::lwt::LiftingHalves<TYPE>&,                            \
+                                             vorl::boundarys::BoundaryCondition, const vorl::lwt::LiftingRun&); \
+  VORL_LIFTING_ENTRIES(TYPE);                                                                                 \
+  VORL_LIFTING_ENTRIES(std::complex<TYPE>)
+
+#define VORL_LIFTING_ENTRIES(T)                                                                         \
+  template void vorl::lwt::run_lifting_checked<T>(                                                     \
+      const vorl::lwt::LiftingPlan<vorl::component_t<T>>&, vorl::lwt::LiftingOp, const std::source_location&, \
+      vorl::iter::Strip<T>, vorl::iter::Strip<T>, vorl::boundarys::BoundaryCondition, const vorl::lwt::LiftingRun&)

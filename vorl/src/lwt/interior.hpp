@@ -40,28 +40,31 @@ template <BodyPath P> struct PathImpl;
 template <> struct PathImpl<BodyPath::Scalar> { using type = ScalarPath; };
 template <> struct PathImpl<BodyPath::Vector> { using type = VectorPath; };
 
-// An InteriorFn on Path's loop: Path::run<S, Fused>(t, x, xs, n) applies
-// step S to the n components t[0, n), component j reading x[j + xs * off].
-// Rows that follow each other without a gap in both halves (a lane, or a
-// strip whose rows are whole) are one run of components; other strips run
-// row by row.
+// An InteriorFn on Path's loops, which apply step S to the n components
+// t[0, n), component j reading x[j + xs * off]: fused(t, x, xs, n), with
+// the step's coefficients and offsets folded in, and separate(t, x, xs, n,
+// taps), which reads them at run time (separate rows are the few at the end
+// of an interior).  Rows that follow each other without a gap in both halves
+// (a lane, or a strip whose rows are whole) are one run of components; other
+// strips run row by row.
 template <class Path, class S, class R>
 void walk_interior(R* t, std::ptrdiff_t ts, const R* x, std::ptrdiff_t xs, std::size_t width, std::size_t rows,
                    std::size_t fused_rows) {
+  static constexpr TapsView<R> taps = taps_view<S, R>();
   if (ts == xs && xs == static_cast<std::ptrdiff_t>(width)) {
     const std::size_t fused = fused_rows * width;
-    Path::template run<S, true>(t, x, xs, fused);
-    Path::template run<S, false>(t + fused, x + fused, xs, (rows - fused_rows) * width);
+    Path::template fused<S>(t, x, xs, fused);
+    Path::separate(t + fused, x + fused, xs, (rows - fused_rows) * width, taps);
     return;
   }
   for (std::size_t i = 0; i < rows; ++i) {
     const auto at = static_cast<std::ptrdiff_t>(i);
-    if (i < fused_rows) Path::template run<S, true>(t + at * ts, x + at * xs, xs, width);
-    else Path::template run<S, false>(t + at * ts, x + at * xs, xs, width);
+    if (i < fused_rows) Path::template fused<S>(t + at * ts, x + at * xs, xs, width);
+    else Path::separate(t + at * ts, x + at * xs, xs, width, taps);
   }
 }
 
-// Fills a family's table with Path's loops (run<S, Fused> and scale<R>).
+// Fills a family's table with Path's loops.
 template <class Path, class R, Family F> constexpr InteriorTable<R> make_interior_table() {
   InteriorTable<R> table{};
   table.scale = &Path::template scale<R>;

@@ -41,9 +41,9 @@ template <> struct Avx<double> {
 };
 
 struct VectorPath {
-  // Taps on U registers starting at component j: each tap is applied to all
-  // U registers before the next tap.
-  template <class S, bool Fused, std::size_t U, class R>
+  // Fused taps on U registers starting at component j: each tap is applied
+  // to all U registers before the next tap.
+  template <class S, std::size_t U, class R>
   [[gnu::always_inline]] static void block(R* t, const R* x, std::ptrdiff_t xs, std::size_t j) {
     using A = Avx<R>;
     using Wide = typename A::Wide;
@@ -58,23 +58,47 @@ struct VectorPath {
         const Wide v = A::load(src + u * L);
         if (c == R(1)) acc[u] = A::add(acc[u], v);
         else if (c == R(-1)) acc[u] = A::sub(acc[u], v);
-        else if constexpr (Fused) acc[u] = A::fmadd(A::splat(c), v, acc[u]);
-        else acc[u] = A::add(acc[u], A::mul(A::splat(c), v));
+        else acc[u] = A::fmadd(A::splat(c), v, acc[u]);
       }
     }
     for (std::size_t u = 0; u < U; ++u) A::store(t + j + u * L, acc[u]);
   }
 
-  // Out of line: a step's interior runs it from two places.
-  template <class S, bool Fused, class R>
-  [[gnu::noinline]] static void run(R* t, const R* x, std::ptrdiff_t xs, std::size_t n) {
+  // Out of line: a step's interior runs it from two places.  Long fused runs
+  // are the interiors of lanes: four registers in flight.
+  template <class S, class R> [[gnu::noinline]] static void fused(R* t, const R* x, std::ptrdiff_t xs, std::size_t n) {
     constexpr std::size_t L = sizeof(typename Avx<R>::Wide) / sizeof(R);
     std::size_t j = 0;
-    // Long fused runs are the interiors of lanes: four registers in flight.
-    if constexpr (Fused)
-      for (; j + 4 * L <= n; j += 4 * L) block<S, true, 4>(t, x, xs, j);
-    for (; j + L <= n; j += L) block<S, Fused, 1>(t, x, xs, j);
-    for (; j < n; ++j) t[j] = TapArith<VectorPath>::template taps<S, Fused>(t[j], x + j, xs);
+    for (; j + 4 * L <= n; j += 4 * L) block<S, 4>(t, x, xs, j);
+    for (; j + L <= n; j += L) block<S, 1>(t, x, xs, j);
+    for (; j < n; ++j) t[j] = TapArith<VectorPath>::template taps<S, true>(t[j], x + j, xs);
+  }
+
+  // Tap by tap over whole registers, then the last components one by one:
+  // each component still takes its taps in order, one rounded product and
+  // one rounded sum each (a subtraction for -1, on whole registers).
+  template <class R>
+  [[gnu::noinline]] static void separate(R* __restrict t, const R* x, std::ptrdiff_t xs, std::size_t n,
+                                         const TapsView<R>& taps) {
+    using A = Avx<R>;
+    constexpr std::size_t L = sizeof(typename A::Wide) / sizeof(R);
+    const std::size_t whole = n - n % L;
+    for (std::size_t k = 0; k < taps.size; ++k) {
+      const R c = taps.coef[k];
+      const R* src = x + xs * taps.off[k];
+      const auto f = A::splat(c);
+      for (std::size_t j = 0; j < whole; j += L) {
+        const auto v = A::load(src + j);
+        const auto a = A::load(t + j);
+        A::store(t + j, c == R(1) ? A::add(a, v) : c == R(-1) ? A::sub(a, v) : A::add(a, A::mul(f, v)));
+      }
+    }
+    for (std::size_t j = whole; j < n; ++j) {
+      R a = t[j];
+      for (std::size_t k = 0; k < taps.size; ++k)
+        a = TapArith<VectorPath>::separate(taps.coef[k], a, x[j + xs * taps.off[k]]);
+      t[j] = a;
+    }
   }
 
   template <class R> static void scale(R* x, std::size_t n, R k) {
