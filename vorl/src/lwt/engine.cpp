@@ -25,11 +25,12 @@ namespace vorl::lwt {
 
 // The mirrors are followed one reflection at a time: j is never more than a
 // few step offsets away, so this beats any division.
-template <class R>
+template <class R, std::size_t Width>
 bool half_extension(const HalfView<R>& x, std::int64_t n, std::int64_t j, boundarys::BoundaryCondition bc, R* v) {
   using BC = boundarys::BoundaryCondition;
-  const std::size_t width = x.width;
-  const auto at = [&](std::int64_t i, std::size_t c) { return x.row(i)[c]; };
+  const std::size_t width = Width ? Width : x.width;
+  // A known width is a lane's, whose elements follow each other.
+  const auto at = [&](std::int64_t i, std::size_t c) { return Width ? x.p[Width * i + c] : x.row(i)[c]; };
   bool negate = false;
   switch (bc) {
     case BC::Zero:
@@ -87,9 +88,14 @@ bool half_extension(const HalfView<R>& x, std::int64_t n, std::int64_t j, bounda
   return true;
 }
 
-template bool half_extension<float>(const HalfView<float>&, std::int64_t, std::int64_t, boundarys::BoundaryCondition,
-                                    float*);
-template bool half_extension<double>(const HalfView<double>&, std::int64_t, std::int64_t,
-                                     boundarys::BoundaryCondition, double*);
+#define VORL_HALF_EXTENSION(R, W)                                                                        \
+  template bool half_extension<R, W>(const HalfView<R>&, std::int64_t, std::int64_t, boundarys::BoundaryCondition, \
+                                     R*);
+VORL_HALF_EXTENSION(float, 0)
+VORL_HALF_EXTENSION(float, 1)
+VORL_HALF_EXTENSION(float, 2)
+VORL_HALF_EXTENSION(double, 0)
+VORL_HALF_EXTENSION(double, 1)
+VORL_HALF_EXTENSION(double, 2)
 
 }  // namespace vorl::lwt

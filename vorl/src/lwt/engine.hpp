@@ -186,9 +186,11 @@ void lifting_apply(simd::SimdLevel path, std::span<T> s, std::span<T> d,
 }
 
 // The value of the length-n half x (n >= 1) at j outside [0, n), written
-// component by component to v; false when there is none (Zero).  Defined for
-// float and double in engine.cpp.
-template <class R>
+// component by component to v; false when there is none (Zero).  Width is
+// the row width of a lane whose elements follow each other (1 or 2, for
+// real or complex data), or 0 for any half.  Defined for float and double in
+// engine.cpp.
+template <class R, std::size_t Width = 0>
 bool half_extension(const HalfView<R>& x, std::int64_t n, std::int64_t j, boundarys::BoundaryCondition bc, R* v);
 
 }  // namespace vorl::lwt

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,18 +35,16 @@ template <class R> struct Engine {
     bool lane;          // a single lane: long interiors split over the pool
     BoundaryCondition bc;
 
-    // The scalar path fuses every interior element; the vector path whole
-    // 128-bit groups of the interior's components, the leftovers at its end
-    // separate (a whole number of elements: G is a multiple of comps).
+    // The rows of an interior in the fused class (see vector_fused_rows).
     std::size_t fused_rows(std::size_t rows) const {
-      if (path == BodyPath::Scalar) return rows;
-      constexpr std::size_t G = 16 / sizeof(R);
-      const std::size_t n = comps * rows;
-      return (n - n % G) / comps;
+      return path == BodyPath::Scalar ? rows : vector_fused_rows<R>(rows, comps);
     }
     const Taps& taps(StepForm form, std::size_t i) const { return plan.forms[static_cast<std::size_t>(form)][i]; }
     InteriorFn<R> interior(StepForm form, std::size_t i) const {
-      return table->steps[plan.wavelet][static_cast<std::size_t>(form)][i];
+      return table->steps[plan.wavelet][static_cast<std::size_t>(form)][i][0];
+    }
+    LaneStepFn<R> lane_step(StepForm form, std::size_t i) const {
+      return table->lane_steps[plan.wavelet][static_cast<std::size_t>(form)][i][comps - 1];
     }
   };
 
@@ -78,52 +77,64 @@ template <class R> struct Engine {
 
   // ---- One lifting step ---------------------------------------------------
 
-  // Edge element i of target t: separate class; a tap outside the source reads
-  // the extension (extend) or is skipped (the gather of a transpose).  v holds
-  // room for one row of the half.
-  static void edge(const Taps& s, bool extend, const View& t, std::size_t i, const View& x, std::size_t nx,
-                   BoundaryCondition bc, R* v) {
-    R* e = t.row(static_cast<std::int64_t>(i));
-    const std::size_t width = t.width;
-    for (std::size_t k = 0; k < s.size; ++k) {
-      const R c = s.coef[k];
-      const std::int64_t j = static_cast<std::int64_t>(i) + s.off[k];
-      if (j >= 0 && j < static_cast<std::int64_t>(nx)) {
-        const R* xj = x.row(j);
-        for (std::size_t m = 0; m < width; ++m) e[m] = Arith::separate(c, e[m], xj[m]);
-      } else if (extend && half_extension(x, static_cast<std::int64_t>(nx), j, bc, v)) {
-        for (std::size_t m = 0; m < width; ++m) e[m] = Arith::separate(c, e[m], v[m]);
+  // Calls f with the row width as a constant for lanes of real (1) and
+  // complex (2) elements, where edges are a few components per row, and as
+  // 0 (read the half's width) for strips.
+  template <class F> static void by_width(std::size_t width, const F& f) {
+    if (width == 1) f(std::integral_constant<std::size_t, 1>{});
+    else if (width == 2) f(std::integral_constant<std::size_t, 2>{});
+    else f(std::integral_constant<std::size_t, 0>{});
+  }
+
+  // Edge rows [r0, r1) of target t: separate class; a tap outside the source
+  // reads the extension (extend) or is skipped (the gather of a transpose).
+  // v holds room for one row of the half.
+  template <std::size_t Width>
+  [[gnu::noinline]] static void edges(const Taps& s, bool extend, const View& t, std::size_t r0, std::size_t r1,
+                                      const View& x, std::size_t nx, BoundaryCondition bc, R* v) {
+    const std::size_t width = Width ? Width : t.width;
+    for (std::size_t i = r0; i < r1; ++i) {
+      R* e = t.row(static_cast<std::int64_t>(i));
+      for (std::size_t k = 0; k < s.size; ++k) {
+        const R c = s.coef[k];
+        const std::int64_t j = static_cast<std::int64_t>(i) + s.off[k];
+        if (j >= 0 && j < static_cast<std::int64_t>(nx)) {
+          const R* xj = x.row(j);
+          for (std::size_t m = 0; m < width; ++m) e[m] = Arith::separate(c, e[m], xj[m]);
+        } else if (extend && half_extension<R>(x, static_cast<std::int64_t>(nx), j, bc, v)) {
+          for (std::size_t m = 0; m < width; ++m) e[m] = Arith::separate(c, e[m], v[m]);
+        }
       }
     }
   }
 
-  // The interior [lo, hi) of step s on a target of nt elements, nd the
-  // length of d.  An update step (target s) reads past d's end from
-  // o_max >= 0 on, a predict step from o_max >= 1; the interior stops one or
-  // two short of the first such index.
-  static std::pair<std::size_t, std::size_t> interior_of(const Taps& s, std::size_t nt, std::size_t nd) {
-    const int o_min = s.o_min(), o_max = s.o_max();
-    const bool right_edge = s.target == Half::S ? o_max >= 0 : o_max >= 1;
-    const auto snt = static_cast<std::int64_t>(nt);
-    const auto lo = static_cast<std::size_t>(std::min<std::int64_t>(snt, std::max(0, -o_min)));
-    const auto hi = static_cast<std::size_t>(std::max<std::int64_t>(
-        0, right_edge ? std::min<std::int64_t>(snt, static_cast<std::int64_t>(nd) - o_max - 1) : snt));
-    return {lo, hi};
+  static void edges(const Context& cx, StepForm form, std::size_t i, const View& t, std::size_t r0, std::size_t r1,
+                    const View& x, std::size_t nx, R* v) {
+    if (r1 <= r0) return;
+    const bool extend = form == StepForm::Direct || form == StepForm::DirectNegated;
+    by_width(t.width, [&](auto w) { edges<w()>(cx.taps(form, i), extend, t, r0, r1, x, nx, cx.bc, v); });
   }
 
   // Step i in form `form` on target rows [a, b) of t (length nt) from source
-  // x (length nx); nd is the length of d.  The interior reads only inside the
-  // source and goes to the path's loop, its first rows fused; the rows
+  // x (length nx); nd is the length of d.  The interior reads only inside
+  // the source and goes to the path's loop, its first rows fused; the rows
   // around it are edges.  Every row comes out as a run over all rows would
-  // compute it, so a step can also run a piece at a time.
+  // compute it, so a step can also run a piece at a time.  A lane whose
+  // elements follow each other runs the step's own code for lanes.
   static void step(const Context& cx, StepForm form, std::size_t i, const View& t, std::size_t nt, const View& x,
                    std::size_t nx, std::size_t nd, R* v, std::size_t a = 0, std::size_t b = SIZE_MAX) {
-    const Taps& s = cx.taps(form, i);
-    const bool extend = form == StepForm::Direct || form == StepForm::DirectNegated;
     b = std::min(b, nt);
     if (a >= b || nx == 0) return;
-    const auto [lo, hi] = interior_of(s, nt, nd);
-    for (std::size_t r = a; r < std::min(b, lo); ++r) edge(s, extend, t, r, x, nx, cx.bc, v);
+    const auto c = static_cast<std::ptrdiff_t>(cx.comps);
+    if (const LaneStepFn<R> fn = cx.lane_step(form, i); fn && t.step == c && x.step == c && t.width == cx.comps) {
+      if (!cx.lane || b - a <= PIECE) return fn(t.p, nt, x.p, nx, nd, cx.bc, a, b);
+      in_pieces(cx, b - a, t.width, [&](std::size_t p0, std::size_t p1) {
+        fn(t.p, nt, x.p, nx, nd, cx.bc, a + p0, a + p1);
+      });
+      return;
+    }
+    const auto [lo, hi] = interior_of(cx.taps(form, i), nt, nd);
+    edges(cx, form, i, t, a, std::min(b, lo), x, nx, v);
     const std::size_t r0 = std::max(a, lo), r1 = std::min(b, hi);
     if (r1 > r0) {
       const InteriorFn<R> fn = cx.interior(form, i);
@@ -135,7 +146,7 @@ template <class R> struct Engine {
            q1 - q0, fused);
       });
     }
-    for (std::size_t r = std::max({a, lo, hi}); r < b; ++r) edge(s, extend, t, r, x, nx, cx.bc, v);
+    edges(cx, form, i, t, std::max({a, lo, hi}), b, x, nx, v);
   }
 
   // Step i as written (negated for the inverse) on its target's rows [a, b).
@@ -150,34 +161,42 @@ template <class R> struct Engine {
 
   // ---- Transposed step (adjoint operations) -------------------------------
 
-  // Carries the contributions that step s read at position p outside its
-  // source X back into X through the extension's parts: t = sum of c*T[p - o]
-  // in increasing index into T, each product and sum rounded; then each part
-  // adds (or, for the adjoint of the inverse, subtracts) w*t.  v holds room
-  // for one row.
-  static void scatter(const Taps& s, bool subtract, const View& X, std::size_t nX, const View& T, std::size_t nT,
-                      std::int64_t p, BoundaryCondition bc, R* v) {
-    const std::size_t width = X.width;
-    bool any = false;
-    for (std::size_t r = 0; r < s.size; ++r) {
-      const std::size_t k = s.size - 1 - r;  // decreasing offset = increasing index
-      const std::int64_t q = p - s.off[k];
-      if (q < 0 || q >= static_cast<std::int64_t>(nT)) continue;
-      const R* tq = T.row(q);
-      for (std::size_t m = 0; m < width; ++m) {
-        const R prod = Arith::product(s.coef[k], tq[m]);
-        v[m] = any ? v[m] + prod : prod;
+  // Carries the contributions that step s read at positions p in [p0, p1),
+  // outside its source X, back into X through the extension's parts: t =
+  // sum of c*T[p - o] in increasing index into T, each product and sum
+  // rounded; then each part adds (or, for the adjoint of the inverse,
+  // subtracts) w*t.  v holds room for one row.
+  template <std::size_t Width>
+  [[gnu::noinline]] static void scatters(const Taps& s, bool subtract, const View& X, std::size_t nX, const View& T,
+                                         std::size_t nT, std::int64_t p0, std::int64_t p1, BoundaryCondition bc, R* v) {
+    const std::size_t width = Width ? Width : X.width;
+    for (std::int64_t p = p0; p < p1; ++p) {
+      bool any = false;
+      for (std::size_t r = 0; r < s.size; ++r) {
+        const std::size_t k = s.size - 1 - r;  // decreasing offset = increasing index
+        const std::int64_t q = p - s.off[k];
+        if (q < 0 || q >= static_cast<std::int64_t>(nT)) continue;
+        const R* tq = T.row(q);
+        for (std::size_t m = 0; m < width; ++m) {
+          const R prod = Arith::product(s.coef[k], tq[m]);
+          v[m] = any ? v[m] + prod : prod;
+        }
+        any = true;
       }
-      any = true;
-    }
-    if (!any) return;
-    for (const auto& part : boundarys::get_parts<R>(bc, nX, p)) {
-      R* e = X.row(static_cast<std::int64_t>(part.index));
-      for (std::size_t m = 0; m < width; ++m) {
-        const R contribution = part.weight ? *part.weight * v[m] : v[m];
-        e[m] = subtract ? e[m] - contribution : e[m] + contribution;
+      if (!any) continue;
+      for (const auto& part : boundarys::get_parts<R>(bc, nX, p)) {
+        R* e = X.row(static_cast<std::int64_t>(part.index));
+        for (std::size_t m = 0; m < width; ++m) {
+          const R contribution = part.weight ? *part.weight * v[m] : v[m];
+          e[m] = subtract ? e[m] - contribution : e[m] + contribution;
+        }
       }
     }
+  }
+
+  static void scatters(const Taps& s, bool subtract, const View& X, std::size_t nX, const View& T, std::size_t nT,
+                       std::int64_t p0, std::int64_t p1, BoundaryCondition bc, R* v) {
+    if (p1 > p0) by_width(X.width, [&](auto w) { scatters<w()>(s, subtract, X, nX, T, nT, p0, p1, bc, v); });
   }
 
   // The transpose of step i (negated for the adjoint of the inverse): left
@@ -189,10 +208,10 @@ template <class R> struct Engine {
     const std::size_t nX = s_is_target ? h.nd : h.ns;
     const View& T = s_is_target ? h.s : h.d;
     const std::size_t nT = s_is_target ? h.ns : h.nd;
-    for (std::int64_t p = s.o_min(); p < 0; ++p) scatter(s, negate, X, nX, T, nT, p, cx.bc, v);
+    scatters(s, negate, X, nX, T, nT, s.o_min(), 0, cx.bc, v);
     step(cx, negate ? StepForm::GatherNegated : StepForm::Gather, i, X, nX, T, nT, h.nd, v);
     const std::int64_t last = static_cast<std::int64_t>(nT) - 1 + s.o_max();
-    for (auto p = static_cast<std::int64_t>(nX); p <= last; ++p) scatter(s, negate, X, nX, T, nT, p, cx.bc, v);
+    scatters(s, negate, X, nX, T, nT, static_cast<std::int64_t>(nX), last + 1, cx.bc, v);
   }
 
   // Rows [a, b) of x (n rows) times k.
@@ -307,6 +326,29 @@ template <class R> struct Engine {
           std::uint64_t{1} << 62);
   }
 
+  // The forward or inverse operation on a lane whose elements follow each
+  // other and that needs no pieces: each step straight to its lane code.
+  static void run_lane(const Context& cx, LiftingOp op, const LiftingHalves<R>& h) {
+    const std::size_t N = cx.plan.count, c = cx.comps - 1;
+    const auto& lane = cx.table->lane_steps[cx.plan.wavelet];
+    const bool forward = op == LiftingOp::Forward;
+    const auto f = static_cast<std::size_t>(forward ? StepForm::Direct : StepForm::DirectNegated);
+    const auto scale = [&](R* x, std::size_t n, R k) { cx.table->scale(x, cx.comps * n, k); };
+    if (!forward) {
+      scale(h.s.p, h.ns, cx.plan.kd);
+      scale(h.d.p, h.nd, cx.plan.ks);
+    }
+    for (std::size_t j = 0; j < N; ++j) {
+      const std::size_t i = forward ? j : N - 1 - j;
+      if (cx.plan.forms[f][i].target == Half::S) lane[f][i][c](h.s.p, h.ns, h.d.p, h.nd, h.nd, cx.bc, 0, h.ns);
+      else lane[f][i][c](h.d.p, h.nd, h.s.p, h.ns, h.nd, cx.bc, 0, h.nd);
+    }
+    if (forward) {
+      scale(h.s.p, h.ns, cx.plan.ks);
+      scale(h.d.p, h.nd, cx.plan.kd);
+    }
+  }
+
   // The operation on halves h, one step after another; v holds room for one
   // row of a half.
   static void run_sweeps(const Context& cx, LiftingOp op, const LiftingHalves<R>& h, R* v) {
@@ -351,6 +393,10 @@ template <class R> struct Engine {
         return;
       }
     }
+    const auto c = static_cast<std::ptrdiff_t>(h.comps);
+    if ((op == LiftingOp::Forward || op == LiftingOp::Inverse) && lane && h.s.step == c && h.d.step == c &&
+        h.ns <= PIECE && cx.lane_step(StepForm::Direct, 0))
+      return run_lane(cx, op, h);
     R small[2];
     std::vector<R> large;
     R* v = small;

@@ -67,6 +67,11 @@ template <class W, std::size_t I, class R, bool Negate> struct GatherStep {
   }();
 };
 
+template <class S> struct is_direct_step : std::false_type {};
+template <class W, std::size_t I, class R, bool Negate>
+struct is_direct_step<DirectStep<W, I, R, Negate>> : std::true_type {};
+template <class S> inline constexpr bool is_direct_step_v = is_direct_step<S>::value;
+
 // The forms a step runs in: as written (forward), negated (inverse), and the
 // gathers of its transpose (adjoints).
 enum class StepForm : std::uint8_t { Direct, DirectNegated, Gather, GatherNegated };

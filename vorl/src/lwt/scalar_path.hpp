@@ -5,7 +5,9 @@
 
 namespace vorl::lwt {
 
-struct ScalarPath : PlainLoops<ScalarPath> {};
+struct ScalarPath : PlainLoops<ScalarPath> {
+  static constexpr bool lane_code = false;
+};
 
 }  // namespace vorl::lwt
 

@@ -20,45 +20,61 @@ template <class R> struct Avx;
 
 template <> struct Avx<float> {
   using Wide = __m256;
-  static Wide load(const float* p) { return _mm256_loadu_ps(p); }
+  using Group = __m128;
+  static Wide load(const float* p, Wide) { return _mm256_loadu_ps(p); }
   static void store(float* p, Wide v) { _mm256_storeu_ps(p, v); }
-  static Wide splat(float c) { return _mm256_set1_ps(c); }
+  static Wide splat(float c, Wide) { return _mm256_set1_ps(c); }
   static Wide fmadd(Wide a, Wide b, Wide c) { return _mm256_fmadd_ps(a, b, c); }
   static Wide add(Wide a, Wide b) { return _mm256_add_ps(a, b); }
   static Wide sub(Wide a, Wide b) { return _mm256_sub_ps(a, b); }
   static Wide mul(Wide a, Wide b) { return _mm256_mul_ps(a, b); }
+  static Group load(const float* p, Group) { return _mm_loadu_ps(p); }
+  static void store(float* p, Group v) { _mm_storeu_ps(p, v); }
+  static Group splat(float c, Group) { return _mm_set1_ps(c); }
+  static Group fmadd(Group a, Group b, Group c) { return _mm_fmadd_ps(a, b, c); }
+  static Group add(Group a, Group b) { return _mm_add_ps(a, b); }
+  static Group sub(Group a, Group b) { return _mm_sub_ps(a, b); }
 };
 
 template <> struct Avx<double> {
   using Wide = __m256d;
-  static Wide load(const double* p) { return _mm256_loadu_pd(p); }
+  using Group = __m128d;
+  static Wide load(const double* p, Wide) { return _mm256_loadu_pd(p); }
   static void store(double* p, Wide v) { _mm256_storeu_pd(p, v); }
-  static Wide splat(double c) { return _mm256_set1_pd(c); }
+  static Wide splat(double c, Wide) { return _mm256_set1_pd(c); }
   static Wide fmadd(Wide a, Wide b, Wide c) { return _mm256_fmadd_pd(a, b, c); }
   static Wide add(Wide a, Wide b) { return _mm256_add_pd(a, b); }
   static Wide sub(Wide a, Wide b) { return _mm256_sub_pd(a, b); }
   static Wide mul(Wide a, Wide b) { return _mm256_mul_pd(a, b); }
+  static Group load(const double* p, Group) { return _mm_loadu_pd(p); }
+  static void store(double* p, Group v) { _mm_storeu_pd(p, v); }
+  static Group splat(double c, Group) { return _mm_set1_pd(c); }
+  static Group fmadd(Group a, Group b, Group c) { return _mm_fmadd_pd(a, b, c); }
+  static Group add(Group a, Group b) { return _mm_add_pd(a, b); }
+  static Group sub(Group a, Group b) { return _mm_sub_pd(a, b); }
 };
 
 struct VectorPath {
-  // Fused taps on U registers starting at component j: each tap is applied
-  // to all U registers before the next tap.
-  template <class S, std::size_t U, class R>
+  static constexpr bool lane_code = true;
+  template <class R> static std::size_t fused_rows(std::size_t n, std::size_t c) { return vector_fused_rows<R>(n, c); }
+
+  // Fused taps on U registers of type V (Wide or Group) starting at
+  // component j: each tap is applied to all U registers before the next tap.
+  template <class S, std::size_t U, class V, class R>
   [[gnu::always_inline]] static void block(R* t, const R* x, std::ptrdiff_t xs, std::size_t j) {
     using A = Avx<R>;
-    using Wide = typename A::Wide;
-    constexpr std::size_t L = sizeof(Wide) / sizeof(R);
-    Wide acc[U];
-    for (std::size_t u = 0; u < U; ++u) acc[u] = A::load(t + j + u * L);
+    constexpr std::size_t L = sizeof(V) / sizeof(R);
+    V acc[U];
+    for (std::size_t u = 0; u < U; ++u) acc[u] = A::load(t + j + u * L, V{});
     #pragma GCC unroll 16
     for (std::size_t k = 0; k < S::K; ++k) {
       const R c = S::coef[k];
       const R* src = x + j + xs * S::off[k];
       for (std::size_t u = 0; u < U; ++u) {
-        const Wide v = A::load(src + u * L);
+        const V v = A::load(src + u * L, V{});
         if (c == R(1)) acc[u] = A::add(acc[u], v);
         else if (c == R(-1)) acc[u] = A::sub(acc[u], v);
-        else acc[u] = A::fmadd(A::splat(c), v, acc[u]);
+        else acc[u] = A::fmadd(A::splat(c, V{}), v, acc[u]);
       }
     }
     for (std::size_t u = 0; u < U; ++u) A::store(t + j + u * L, acc[u]);
@@ -67,10 +83,13 @@ struct VectorPath {
   // Out of line: a step's interior runs it from two places.  Long fused runs
   // are the interiors of lanes: four registers in flight.
   template <class S, class R> [[gnu::noinline]] static void fused(R* t, const R* x, std::ptrdiff_t xs, std::size_t n) {
-    constexpr std::size_t L = sizeof(typename Avx<R>::Wide) / sizeof(R);
+    using Wide = typename Avx<R>::Wide;
+    using Group = typename Avx<R>::Group;
+    constexpr std::size_t L = sizeof(Wide) / sizeof(R), G = sizeof(Group) / sizeof(R);
     std::size_t j = 0;
-    for (; j + 4 * L <= n; j += 4 * L) block<S, 4>(t, x, xs, j);
-    for (; j + L <= n; j += L) block<S, 1>(t, x, xs, j);
+    for (; j + 4 * L <= n; j += 4 * L) block<S, 4, Wide>(t, x, xs, j);
+    for (; j + L <= n; j += L) block<S, 1, Wide>(t, x, xs, j);
+    for (; j + G <= n; j += G) block<S, 1, Group>(t, x, xs, j);
     for (; j < n; ++j) t[j] = TapArith<VectorPath>::template taps<S, true>(t[j], x + j, xs);
   }
 
@@ -86,10 +105,10 @@ struct VectorPath {
     for (std::size_t k = 0; k < taps.size; ++k) {
       const R c = taps.coef[k];
       const R* src = x + xs * taps.off[k];
-      const auto f = A::splat(c);
+      const auto f = A::splat(c, typename A::Wide{});
       for (std::size_t j = 0; j < whole; j += L) {
-        const auto v = A::load(src + j);
-        const auto a = A::load(t + j);
+        const auto v = A::load(src + j, f);
+        const auto a = A::load(t + j, f);
         A::store(t + j, c == R(1) ? A::add(a, v) : c == R(-1) ? A::sub(a, v) : A::add(a, A::mul(f, v)));
       }
     }
@@ -104,16 +123,19 @@ struct VectorPath {
   template <class R> static void scale(R* x, std::size_t n, R k) {
     using A = Avx<R>;
     constexpr std::size_t L = sizeof(typename A::Wide) / sizeof(R);
-    const auto f = A::splat(k);
+    const auto f = A::splat(k, typename A::Wide{});
     std::size_t j = 0;
-    for (; j + L <= n; j += L) A::store(x + j, A::mul(A::load(x + j), f));
+    for (; j + L <= n; j += L) A::store(x + j, A::mul(A::load(x + j, f), f));
     for (; j < n; ++j) x[j] = x[j] * k;
   }
 };
 
 #else
 
-struct VectorPath : PlainLoops<VectorPath> {};
+struct VectorPath : PlainLoops<VectorPath> {
+  static constexpr bool lane_code = true;
+  template <class R> static std::size_t fused_rows(std::size_t n, std::size_t c) { return vector_fused_rows<R>(n, c); }
+};
 
 #endif
 
