@@ -14,6 +14,23 @@
 #include "dwt_test_support.hpp"
 #include "panic.hpp"
 
+// analysis.hpp is here for the extension rule alone: the analysis kernels
+// this file reaches are the library's own instances (kernels/analysis_*.cpp),
+// not compiled again here.
+#define VORL_TEST_LIBRARY_ANALYSIS(T, W)                                                                   \
+  extern template void vorl::dwt::dwt_forward<T, W>(const vorl::dwt::Taps<W>&, const vorl::dwt::Taps<W>&,  \
+                                                    std::span<const T>, std::span<T>, std::span<T>,        \
+                                                    const vorl::boundarys::BoundaryCondition&,             \
+                                                    std::source_location);                                 \
+  extern template void vorl::dwt::dwt_forward<T, W>(const vorl::dwt::Taps<W>&, const vorl::dwt::Taps<W>&,  \
+                                                    std::span<const T>, std::span<T>, std::span<T>,        \
+                                                    const vorl::dwt::ZeroExtension&, std::source_location);
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, float)
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, double)
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, vorl::c64)
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, vorl::c128)
+#undef VORL_TEST_LIBRARY_ANALYSIS
+
 namespace {
 
 using namespace dwt_test;
