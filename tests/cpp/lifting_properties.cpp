@@ -93,8 +93,9 @@ void expect_lifting_properties(std::size_t w, Orthogonal orthogonal, PropertyTol
       for (const BoundaryCondition bc : ALL_BOUNDARY_CONDITIONS) {
         for (std::size_t n = 0; n <= max_len; ++n) {
           const std::size_t ns = (n + 1) / 2, nd = n / 2;
-          const std::string where = std::string(type_name<T>()) + ' ' + path_name(path) + ' ' +
-                                    bc_name(bc) + " n=" + std::to_string(n);
+          std::ostringstream trace;
+          trace << type_name<T>() << ' ' << path_name(path) << ' ' << bc_name(bc) << " n=" << n;
+          const std::string where = trace.str();
           const auto s0 = random_half<T>(ns, rng), d0 = random_half<T>(nd, rng);
 
           auto s = s0, d = d0;
