@@ -83,6 +83,34 @@ template void run_on_lane(std::size_t, LiftingOp, std::vector<c64>&, std::vector
 template void run_on_lane(std::size_t, LiftingOp, std::vector<c128>&, std::vector<c128>&, BoundaryCondition,
                           const lwt::LiftingRun&);
 
+template <class T>
+void expect_entries_stop_on_lengths(const std::source_location& where, const std::array<LiftingEntry<T>, 4>& entries) {
+  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1},
+                                                                    {5, 3}, {6, 3}, {2, 5}};
+  for (const SimdLevel path : lifting_paths()) {
+    for (const LiftingOp op : ALL_LIFTING_OPS) {
+      for (const auto& [ns, nd] : lengths) {
+        std::vector<T> s(ns, T(1)), d(nd, T(2));
+        try {
+          entries[static_cast<std::size_t>(op)](path, s, d, BoundaryCondition::Symmetric);
+          ADD_FAILURE() << where.file_name() << ": no failure for lengths " << ns << ", " << nd;
+        } catch (const Panic& p) {
+          EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
+          EXPECT_STREQ(p.where().file_name(), where.file_name());
+          EXPECT_EQ(p.where().line(), where.line());
+        }
+        EXPECT_EQ(s, std::vector<T>(ns, T(1)));
+        EXPECT_EQ(d, std::vector<T>(nd, T(2)));
+      }
+    }
+  }
+}
+
+template void expect_entries_stop_on_lengths(const std::source_location&, const std::array<LiftingEntry<float>, 4>&);
+template void expect_entries_stop_on_lengths(const std::source_location&, const std::array<LiftingEntry<double>, 4>&);
+template void expect_entries_stop_on_lengths(const std::source_location&, const std::array<LiftingEntry<c64>, 4>&);
+template void expect_entries_stop_on_lengths(const std::source_location&, const std::array<LiftingEntry<c128>, 4>&);
+
 // ---- Generic properties ---------------------------------------------------
 
 void expect_lifting_properties(std::size_t w, Orthogonal orthogonal, PropertyTolerance tol, std::size_t max_len) {

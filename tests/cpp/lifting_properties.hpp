@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <source_location>
 #include <span>
 #include <sstream>
 #include <string>
@@ -97,19 +98,22 @@ void apply_op(std::size_t w, LiftingOp op, SimdLevel path, std::vector<T>& s, st
   run_on_lane(w, op, s, d, bc, lwt::LiftingRun{body_path(path)});
 }
 
+// An entry of the engine that runs one operation of one wavelet on the path
+// it is given (lwt::lifting_apply).
+template <class T>
+using LiftingEntry = void (*)(SimdLevel, std::span<T>, std::span<T>, const BoundaryCondition&);
+
+// Wavelet W's own entries for element type T, in the order of ALL_LIFTING_OPS.
+template <class W, class T> std::array<LiftingEntry<T>, 4> lifting_entries() {
+  return {&lwt::lifting_apply<W, LiftingOp::Forward, T>, &lwt::lifting_apply<W, LiftingOp::Inverse, T>,
+          &lwt::lifting_apply<W, LiftingOp::AdjointForward, T>, &lwt::lifting_apply<W, LiftingOp::AdjointInverse, T>};
+}
+
 // Runs operation op of wavelet W through its own entry on one path, in
 // place: the length check and its report at the definition included.
 template <class W, class T>
 void apply_entry(LiftingOp op, SimdLevel path, std::vector<T>& s, std::vector<T>& d, BoundaryCondition bc) {
-  const std::span<T> ss(s), ds(d);
-  switch (op) {
-    case LiftingOp::Forward: return lwt::lifting_apply<W, LiftingOp::Forward, T>(path, ss, ds, bc);
-    case LiftingOp::Inverse: return lwt::lifting_apply<W, LiftingOp::Inverse, T>(path, ss, ds, bc);
-    case LiftingOp::AdjointForward:
-      return lwt::lifting_apply<W, LiftingOp::AdjointForward, T>(path, ss, ds, bc);
-    case LiftingOp::AdjointInverse:
-      return lwt::lifting_apply<W, LiftingOp::AdjointInverse, T>(path, ss, ds, bc);
-  }
+  lifting_entries<W, T>()[static_cast<std::size_t>(op)](path, s, d, bc);
 }
 
 // ---- Bit-exact comparison ------------------------------------------------
@@ -139,35 +143,22 @@ template <class T> bool same_bits(const std::vector<T>& a, const std::vector<T>&
   return true;
 }
 
-// Halves of incompatible lengths stop every operation, on both paths and for
-// every element type, before anything is written, at the wavelet's own
-// definition (in a file whose path contains source_file, when given).
+// Halves of incompatible lengths stop each of `entries` (a wavelet's, for
+// element type T), on both paths, before anything is written, at `where`.
+// Defined for the four element types in lifting_properties.cpp.
+template <class T>
+void expect_entries_stop_on_lengths(const std::source_location& where, const std::array<LiftingEntry<T>, 4>& entries);
+
+// Halves of incompatible lengths stop every operation of wavelet W, on both
+// paths and for every element type, before anything is written, at the
+// wavelet's own definition (in a file whose path contains source_file, when
+// given).
 template <class W> void expect_length_failures(std::string_view source_file = {}) {
   const auto& where = lwt::LiftingDefinition<W>::where;
   if (!source_file.empty()) {
     EXPECT_NE(std::string_view(where.file_name()).find(source_file), std::string_view::npos) << where.file_name();
   }
-  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1},
-                                                                    {5, 3}, {6, 3}, {2, 5}};
-  for_each_element_type([&]<class T>() {
-    for (const SimdLevel path : lifting_paths()) {
-      for (const LiftingOp op : ALL_LIFTING_OPS) {
-        for (const auto& [ns, nd] : lengths) {
-          std::vector<T> s(ns, T(1)), d(nd, T(2));
-          try {
-            apply_entry<W>(op, path, s, d, BoundaryCondition::Symmetric);
-            ADD_FAILURE() << where.file_name() << ": no failure for lengths " << ns << ", " << nd;
-          } catch (const Panic& p) {
-            EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
-            EXPECT_STREQ(p.where().file_name(), where.file_name());
-            EXPECT_EQ(p.where().line(), where.line());
-          }
-          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
-          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
-        }
-      }
-    }
-  });
+  for_each_element_type([&]<class T>() { expect_entries_stop_on_lengths<T>(where, lifting_entries<W, T>()); });
 }
 
 // ---- Generic properties ---------------------------------------------------
