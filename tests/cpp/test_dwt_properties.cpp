@@ -3,7 +3,6 @@
 // lane length 1 to 40.
 #include <gtest/gtest.h>
 
-#include "dwt/discrete_transform.hpp"
 #include "dwt/op_tables.hpp"
 #include "dwt_reference.hpp"
 #include "dwt_test_support.hpp"
@@ -13,7 +12,6 @@ namespace {
 using namespace dwt_test;
 namespace ref = dwt_reference;
 using vorl::WAVELET_NAMES;
-using vorl::dwt::DiscreteTransform;
 using vorl::dwt::DWT_OP_TABLE;
 using vorl::dwt::DWT_PER_OP_TABLE;
 
@@ -69,36 +67,6 @@ template <class T> long double dot(const Coeffs<T>& a, const Coeffs<T>& b) {
   return dot(a.s, b.s) + dot(a.d, b.d);
 }
 template <class T> long double norm(const Coeffs<T>& a) { return std::sqrt(dot(a, a)); }
-
-// A wavelet's four filters, as stored and reversed, for the oracles.
-struct Filters {
-  std::size_t width;
-  std::vector<double> lo, hi, slo, shi;      // analysis and synthesis lowpass and highpass
-  std::vector<double> rlo, rhi, rslo, rshi;  // the same reversed
-};
-
-std::vector<double> reversed(const std::vector<double>& f) { return {f.rbegin(), f.rend()}; }
-
-// Read once from every wavelet's DiscreteTransform, so that the checks below
-// are compiled once rather than once per wavelet.
-const Filters& filters_of(std::size_t w) {
-  static const std::vector<Filters> table = [] {
-    std::vector<Filters> t;
-    vorl::for_each_wavelet([&]<class Wavelet>(std::size_t) {
-      using D = DiscreteTransform<Wavelet>;
-      const auto v = [](const auto& f) { return std::vector<double>(f.begin(), f.end()); };
-      Filters f{D::width, v(D::analysis_lowpass), v(D::analysis_highpass), v(D::synthesis_lowpass),
-                v(D::synthesis_highpass), {}, {}, {}, {}};
-      f.rlo = reversed(f.lo);
-      f.rhi = reversed(f.hi);
-      f.rslo = reversed(f.slo);
-      f.rshi = reversed(f.shi);
-      t.push_back(f);
-    });
-    return t;
-  }();
-  return table.at(w);
-}
 
 // Runs body(filters, w, name, n, seed) for every wavelet and every length in
 // lengths (default 1 ... MAX_LEN).
