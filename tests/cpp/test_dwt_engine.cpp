@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -73,17 +72,18 @@ void reference_synthesis(const Pair<R>& taps, const std::vector<R>& s, const std
       }
 }
 
-// The three loops of one engine instance with its taps bound, in strip form
-// (a lane engine sees rows of C values, C apart), so that the checks below
-// are compiled once per precision rather than once per instance.
+// The three loops of one engine instance and the taps it runs with, in
+// strip form (a lane engine sees rows of C values, C apart), so that the
+// checks below are compiled once per precision rather than once per instance.
 template <class R> struct BoundEngine {
   const char* isa;
-  std::function<void(const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d, std::ptrdiff_t ds,
-                     std::size_t width, std::size_t count)>
-      analysis;
-  std::function<void(const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
-                     std::size_t width, std::size_t count)>
-      synthesis, synthesis_add;
+  Pair<R> taps;
+  void (*analysis)(const Pair<R>& taps, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d,
+                   std::ptrdiff_t ds, std::size_t width, std::size_t count);
+  void (*synthesis)(const Pair<R>& taps, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x,
+                    std::ptrdiff_t xs, std::size_t width, std::size_t count);
+  void (*synthesis_add)(const Pair<R>& taps, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x,
+                        std::ptrdiff_t xs, std::size_t width, std::size_t count);
 };
 
 template <class R, std::size_t W> TapPair<R, W> tap_pair(const Pair<R>& p) {
@@ -98,27 +98,29 @@ template <class R, std::size_t W> TapPair<R, W> tap_pair(const Pair<R>& p) {
 // Engine<I, R, C, W> (lane form: width C, every step C) with taps p.
 template <class I, class R, int C, std::size_t W> BoundEngine<R> lane_engine(const Pair<R>& p, const char* isa) {
   using E = Engine<I, R, C, W>;
-  const auto taps = tap_pair<R, W>(p);
-  return {isa,
-          [taps](const R* x, std::ptrdiff_t, R* s, std::ptrdiff_t, R* d, std::ptrdiff_t, std::size_t,
-                 std::size_t count) { E::analysis(taps, x, s, d, count); },
-          [taps](const R* s, std::ptrdiff_t, const R* d, std::ptrdiff_t, R* x, std::ptrdiff_t, std::size_t,
-                 std::size_t count) { E::synthesis(taps, s, d, x, count); },
-          [taps](const R* s, std::ptrdiff_t, const R* d, std::ptrdiff_t, R* x, std::ptrdiff_t, std::size_t,
-                 std::size_t count) { E::synthesis_add(taps, s, d, x, count); }};
+  return {isa, p,
+          [](const Pair<R>& t, const R* x, std::ptrdiff_t, R* s, std::ptrdiff_t, R* d, std::ptrdiff_t, std::size_t,
+             std::size_t count) { E::analysis(tap_pair<R, W>(t), x, s, d, count); },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t, const R* d, std::ptrdiff_t, R* x, std::ptrdiff_t,
+             std::size_t, std::size_t count) { E::synthesis(tap_pair<R, W>(t), s, d, x, count); },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t, const R* d, std::ptrdiff_t, R* x, std::ptrdiff_t,
+             std::size_t, std::size_t count) { E::synthesis_add(tap_pair<R, W>(t), s, d, x, count); }};
 }
 
 // StripEngine<I, R, W> with taps p.
 template <class I, class R, std::size_t W> BoundEngine<R> strip_engine(const Pair<R>& p, const char* isa) {
   using E = StripEngine<I, R, W>;
-  const auto taps = tap_pair<R, W>(p);
-  return {isa,
-          [taps](const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d, std::ptrdiff_t ds, std::size_t width,
-                 std::size_t count) { E::analysis(taps, x, xs, s, ss, d, ds, width, count); },
-          [taps](const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
-                 std::size_t width, std::size_t count) { E::synthesis(taps, s, ss, d, ds, x, xs, width, count); },
-          [taps](const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
-                 std::size_t width, std::size_t count) { E::synthesis_add(taps, s, ss, d, ds, x, xs, width, count); }};
+  return {isa, p,
+          [](const Pair<R>& t, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d, std::ptrdiff_t ds,
+             std::size_t width, std::size_t count) { E::analysis(tap_pair<R, W>(t), x, xs, s, ss, d, ds, width, count); },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
+             std::size_t width, std::size_t count) {
+            E::synthesis(tap_pair<R, W>(t), s, ss, d, ds, x, xs, width, count);
+          },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
+             std::size_t width, std::size_t count) {
+            E::synthesis_add(tap_pair<R, W>(t), s, ss, d, ds, x, xs, width, count);
+          }};
 }
 
 // The engines of both register widths this processor runs.
@@ -148,9 +150,9 @@ void check_lane_engines(const Pair<R>& taps, int C, const std::vector<BoundEngin
 
     for (const auto& e : engines) {
       std::vector<R> sg(c * count, R(99)), dg(c * count, R(99)), xg(c * 2 * count, R(99)), xa = start;
-      e.analysis(x.data(), C, sg.data(), C, dg.data(), C, c, count);
-      e.synthesis(s.data(), C, d.data(), C, xg.data(), C, c, count);
-      e.synthesis_add(s.data(), C, d.data(), C, xa.data(), C, c, count);
+      e.analysis(e.taps, x.data(), C, sg.data(), C, dg.data(), C, c, count);
+      e.synthesis(e.taps, s.data(), C, d.data(), C, xg.data(), C, c, count);
+      e.synthesis_add(e.taps, s.data(), C, d.data(), C, xa.data(), C, c, count);
       EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
       EXPECT_TRUE(same_bits(xg, x_want)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
       EXPECT_TRUE(same_bits(xa, x_added)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
@@ -181,9 +183,9 @@ template <class R> void check_strip_engines(const Pair<R>& taps, const std::vect
     const auto st = static_cast<std::ptrdiff_t>(step);
     for (const auto& e : engines) {
       std::vector<R> sg(step * count, R(99)), dg(step * count, R(99)), xg(step * 2 * count, R(99)), xa = start;
-      e.analysis(x.data(), st, sg.data(), st, dg.data(), st, width, count);
-      e.synthesis(s.data(), st, d.data(), st, xg.data(), st, width, count);
-      e.synthesis_add(s.data(), st, d.data(), st, xa.data(), st, width, count);
+      e.analysis(e.taps, x.data(), st, sg.data(), st, dg.data(), st, width, count);
+      e.synthesis(e.taps, s.data(), st, d.data(), st, xg.data(), st, width, count);
+      e.synthesis_add(e.taps, s.data(), st, d.data(), st, xa.data(), st, width, count);
       EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want)) << e.isa << " W=" << W << " width=" << width;
       EXPECT_TRUE(same_bits(xg, x_want)) << e.isa << " W=" << W << " width=" << width;
       EXPECT_TRUE(same_bits(xa, x_added)) << e.isa << " W=" << W << " width=" << width;
