@@ -34,7 +34,8 @@ template <class R> struct Pair {
 // W taps of each filter, from `seed`.
 template <class R> Pair<R> random_pair(std::size_t w, std::uint64_t seed) {
   const auto t = random_values<R>(2 * w, seed);
-  return {{t.begin(), t.begin() + static_cast<std::ptrdiff_t>(w)}, {t.begin() + static_cast<std::ptrdiff_t>(w), t.end()}};
+  const auto mid = t.begin() + static_cast<std::ptrdiff_t>(w);
+  return {{t.begin(), mid}, {mid, t.end()}};
 }
 
 // The sums written out one value at a time, over `width` signals per
@@ -112,7 +113,9 @@ template <class I, class R, std::size_t W> BoundEngine<R> strip_engine(const Pai
   using E = StripEngine<I, R, W>;
   return {isa, p,
           [](const Pair<R>& t, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d, std::ptrdiff_t ds,
-             std::size_t width, std::size_t count) { E::analysis(tap_pair<R, W>(t), x, xs, s, ss, d, ds, width, count); },
+             std::size_t width, std::size_t count) {
+            E::analysis(tap_pair<R, W>(t), x, xs, s, ss, d, ds, width, count);
+          },
           [](const Pair<R>& t, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
              std::size_t width, std::size_t count) {
             E::synthesis(tap_pair<R, W>(t), s, ss, d, ds, x, xs, width, count);
@@ -153,7 +156,8 @@ void check_lane_engines(const Pair<R>& taps, int C, const std::vector<BoundEngin
       e.analysis(e.taps, x.data(), C, sg.data(), C, dg.data(), C, c, count);
       e.synthesis(e.taps, s.data(), C, d.data(), C, xg.data(), C, c, count);
       e.synthesis_add(e.taps, s.data(), C, d.data(), C, xa.data(), C, c, count);
-      EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
+      EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want))
+          << e.isa << " W=" << W << " C=" << C << " count=" << count;
       EXPECT_TRUE(same_bits(xg, x_want)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
       EXPECT_TRUE(same_bits(xa, x_added)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
     }
@@ -163,7 +167,8 @@ void check_lane_engines(const Pair<R>& taps, int C, const std::vector<BoundEngin
 template <class R, int C, std::size_t W> void check_width() {
   auto taps = random_pair<R>(W, W);
   taps.lo[0] = R(-0.0);  // signed zero taps take part like any other
-  check_lane_engines(taps, C, both_widths([&]<class I>(const char* isa) { return lane_engine<I, R, C, W>(taps, isa); }));
+  check_lane_engines(taps, C,
+                     both_widths([&]<class I>(const char* isa) { return lane_engine<I, R, C, W>(taps, isa); }));
 }
 
 // The strip engines: `width` signals per row (vector batches, single
