@@ -60,28 +60,26 @@ bool has_lifting_definition(std::size_t w) { return definition(w).defined; }
 lwt::ScalePair definition_scale(std::size_t w) { return definition(w).scale; }
 
 template <class T>
-void run_on_lane(std::size_t w, LiftingOp op, std::vector<T>& s, std::vector<T>& d, BoundaryCondition bc,
-                 const lwt::LiftingRun& how) {
+void run_on_strips(std::size_t w, LiftingOp op, iter::Strip<T> s, iter::Strip<T> d, BoundaryCondition bc,
+                   const lwt::LiftingRun& how) {
   using R = component_t<T>;
   const auto* plan = lwt::lifting_plan<R>(w);
-  if (plan == nullptr || !(s.size() == d.size() || s.size() == d.size() + 1)) {
+  if (plan == nullptr || !(s.len == d.len || s.len == d.len + 1) || s.lanes != d.lanes) {
     ADD_FAILURE() << "no lifting run for " << (w < WAVELET_COUNT ? WAVELET_NAMES[w] : "an unknown wavelet")
-                  << " on halves of " << s.size() << " and " << d.size();
+                  << " on halves of " << s.len << " and " << d.len;
     return;
   }
-  lwt::run_lifting(*plan, op,
-                   lwt::LiftingHalves<R>::of(lwt::lane_strip(s.data(), s.size()), lwt::lane_strip(d.data(), d.size())),
-                   bc, how);
+  lwt::run_lifting(*plan, op, lwt::LiftingHalves<R>::of(s, d), bc, how);
 }
 
-template void run_on_lane(std::size_t, LiftingOp, std::vector<float>&, std::vector<float>&, BoundaryCondition,
-                          const lwt::LiftingRun&);
-template void run_on_lane(std::size_t, LiftingOp, std::vector<double>&, std::vector<double>&, BoundaryCondition,
-                          const lwt::LiftingRun&);
-template void run_on_lane(std::size_t, LiftingOp, std::vector<c64>&, std::vector<c64>&, BoundaryCondition,
-                          const lwt::LiftingRun&);
-template void run_on_lane(std::size_t, LiftingOp, std::vector<c128>&, std::vector<c128>&, BoundaryCondition,
-                          const lwt::LiftingRun&);
+template void run_on_strips(std::size_t, LiftingOp, iter::Strip<float>, iter::Strip<float>, BoundaryCondition,
+                            const lwt::LiftingRun&);
+template void run_on_strips(std::size_t, LiftingOp, iter::Strip<double>, iter::Strip<double>, BoundaryCondition,
+                            const lwt::LiftingRun&);
+template void run_on_strips(std::size_t, LiftingOp, iter::Strip<c64>, iter::Strip<c64>, BoundaryCondition,
+                            const lwt::LiftingRun&);
+template void run_on_strips(std::size_t, LiftingOp, iter::Strip<c128>, iter::Strip<c128>, BoundaryCondition,
+                            const lwt::LiftingRun&);
 
 template <class T>
 void expect_entries_stop_on_lengths(const std::source_location& where, const std::array<LiftingEntry<T>, 4>& entries) {

@@ -83,13 +83,21 @@ inline lwt::BodyPath body_path(SimdLevel path) {
   return path == SimdLevel::Scalar ? lwt::BodyPath::Scalar : lwt::BodyPath::Vector;
 }
 
-// Runs operation op of wavelet w on a lane's halves, in place, from the
-// wavelet's plan as `how` says: the engine every entry runs, with nothing
-// compiled per wavelet.  The halves must have compatible lengths.  Defined
-// for the four element types in lifting_properties.cpp.
+// Runs operation op of wavelet w on halves given as strips (a lane is a
+// strip of one lane), in place, from the wavelet's plan as `how` says: the
+// engine every entry runs, with nothing compiled per wavelet.  The halves
+// must have compatible lengths.  Defined for the four element types in
+// lifting_properties.cpp.
+template <class T>
+void run_on_strips(std::size_t w, LiftingOp op, iter::Strip<T> s, iter::Strip<T> d, BoundaryCondition bc,
+                   const lwt::LiftingRun& how);
+
+// The same on a lane's halves.
 template <class T>
 void run_on_lane(std::size_t w, LiftingOp op, std::vector<T>& s, std::vector<T>& d, BoundaryCondition bc,
-                 const lwt::LiftingRun& how);
+                 const lwt::LiftingRun& how) {
+  run_on_strips(w, op, lwt::lane_strip(s.data(), s.size()), lwt::lane_strip(d.data(), d.size()), bc, how);
+}
 
 // Runs operation op of wavelet w on one path, in place.
 template <class T>

@@ -33,14 +33,6 @@ template <class T> struct Rows {
   }
 };
 
-// Operation op of wavelet w on path p over strips s and d.
-template <class T>
-void run(BodyPath p, std::size_t w, LiftingOp op, vorl::iter::Strip<T> s, vorl::iter::Strip<T> d, B bc) {
-  using R = vorl::component_t<T>;
-  vorl::lwt::run_lifting(*vorl::lwt::lifting_plan<R>(w), op, vorl::lwt::LiftingHalves<R>::of(s, d), bc,
-                         vorl::lwt::LiftingRun{p});
-}
-
 void check_path(BodyPath p) {
   std::mt19937_64 rng(29);
   const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{1, 0}, {1, 1}, {2, 1}, {3, 3},
@@ -58,9 +50,10 @@ void check_path(BodyPath p) {
               for (std::size_t k = 0; k < lanes; ++k) {
                 ws.push_back(s.lane(k));
                 wd.push_back(d.lane(k));
-                run(p, w, op, vorl::lwt::lane_strip(ws[k].data(), ns), vorl::lwt::lane_strip(wd[k].data(), nd), bc);
+                run_on_strips(w, op, vorl::lwt::lane_strip(ws[k].data(), ns), vorl::lwt::lane_strip(wd[k].data(), nd),
+                              bc, {p});
               }
-              run(p, w, op, s.strip(), d.strip(), bc);
+              run_on_strips(w, op, s.strip(), d.strip(), bc, {p});
               for (std::size_t k = 0; k < lanes; ++k)
                 ASSERT_TRUE(same_bits(s.lane(k), ws[k]) && same_bits(d.lane(k), wd[k]))
                     << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << " ns " << ns
