@@ -1,6 +1,7 @@
 #pragma once
-// Shared fixtures of the discrete-transform tests: random lanes, component
-// splitting for the real-valued oracles, bitwise comparison.
+// Shared fixtures of the discrete-transform tests: every wavelet's filters,
+// random lanes, component splitting for the real-valued oracles, bitwise
+// comparison.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,16 @@ namespace dwt_test {
 
 using vorl::boundarys::BoundaryCondition;
 using vorl::testing::ElementTypes;
+
+// A wavelet's four filters, as stored and reversed (vorl::dwt::reversed),
+// read once from its DiscreteTransform so that checks over every wavelet
+// take it at run time (in dwt_test_support.cpp).
+struct Filters {
+  std::size_t width;
+  std::vector<double> lo, hi, slo, shi;      // analysis and synthesis lowpass and highpass
+  std::vector<double> rlo, rhi, rslo, rshi;  // the same reversed
+};
+const Filters& filters_of(std::size_t w);
 
 template <class T> using R = vorl::component_t<T>;
 template <class T> inline constexpr std::size_t C = vorl::components_v<T>;

@@ -70,7 +70,7 @@ template <class T> TestArray<T> make_array(const Shape& shape, const Layout& lay
 }
 
 // Calls f(index) for every multi-index of shape, in row-major order.
-inline void for_each_index(const Shape& shape, const std::function<void(const Index&)>& f) {
+template <class F> void for_each_index(const Shape& shape, F&& f) {
   for (auto e : shape)
     if (e == 0) return;
   Index idx(shape.size(), 0);

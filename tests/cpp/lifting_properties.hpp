@@ -5,6 +5,11 @@
 // transposes, orthogonal wavelets preserve the 2-norm under Periodic) and a
 // plain per-element model of forward and inverse.  Every wavelet runs the
 // properties and the model in test_lwt_properties.cpp.
+//
+// The helpers take the wavelet as its Wavelet value and run it from its
+// plan, so that they are compiled once (in lifting_properties.cpp) rather
+// than once per wavelet; apply_entry and expect_length_failures reach a
+// wavelet's own entries, which only its marker type names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <source_location>
 #include <span>
 #include <sstream>
 #include <string>
@@ -65,18 +71,57 @@ inline bool has_vector_path() { return simd::ARCH.level() != SimdLevel::Scalar; 
 
 inline const char* path_name(SimdLevel p) { return p == SimdLevel::Scalar ? "scalar" : "vector"; }
 
-// Runs operation op of wavelet W on one path, in place.
+// The Wavelet value of marker type W, as the helpers below take it.
+template <class W> inline constexpr std::size_t wavelet_v = lwt::wavelet_index<W>();
+
+// Whether wavelet w has a lifting definition.
+bool has_lifting_definition(std::size_t w);
+// The scale pair of wavelet w's definition.
+lwt::ScalePair definition_scale(std::size_t w);
+
+inline lwt::BodyPath body_path(SimdLevel path) {
+  return path == SimdLevel::Scalar ? lwt::BodyPath::Scalar : lwt::BodyPath::Vector;
+}
+
+// Runs operation op of wavelet w on halves given as strips (a lane is a
+// strip of one lane), in place, from the wavelet's plan as `how` says: the
+// engine every entry runs, with nothing compiled per wavelet.  The halves
+// must have compatible lengths.  Defined for the four element types in
+// lifting_properties.cpp.
+template <class T>
+void run_on_strips(std::size_t w, LiftingOp op, iter::Strip<T> s, iter::Strip<T> d, BoundaryCondition bc,
+                   const lwt::LiftingRun& how);
+
+// The same on a lane's halves.
+template <class T>
+void run_on_lane(std::size_t w, LiftingOp op, std::vector<T>& s, std::vector<T>& d, BoundaryCondition bc,
+                 const lwt::LiftingRun& how) {
+  run_on_strips(w, op, lwt::lane_strip(s.data(), s.size()), lwt::lane_strip(d.data(), d.size()), bc, how);
+}
+
+// Runs operation op of wavelet w on one path, in place.
+template <class T>
+void apply_op(std::size_t w, LiftingOp op, SimdLevel path, std::vector<T>& s, std::vector<T>& d,
+              BoundaryCondition bc) {
+  run_on_lane(w, op, s, d, bc, lwt::LiftingRun{body_path(path)});
+}
+
+// An entry of the engine that runs one operation of one wavelet on the path
+// it is given (lwt::lifting_apply).
+template <class T>
+using LiftingEntry = void (*)(SimdLevel, std::span<T>, std::span<T>, const BoundaryCondition&);
+
+// Wavelet W's own entries for element type T, in the order of ALL_LIFTING_OPS.
+template <class W, class T> std::array<LiftingEntry<T>, 4> lifting_entries() {
+  return {&lwt::lifting_apply<W, LiftingOp::Forward, T>, &lwt::lifting_apply<W, LiftingOp::Inverse, T>,
+          &lwt::lifting_apply<W, LiftingOp::AdjointForward, T>, &lwt::lifting_apply<W, LiftingOp::AdjointInverse, T>};
+}
+
+// Runs operation op of wavelet W through its own entry on one path, in
+// place: the length check and its report at the definition included.
 template <class W, class T>
-void apply_op(LiftingOp op, SimdLevel path, std::vector<T>& s, std::vector<T>& d, BoundaryCondition bc) {
-  const std::span<T> ss(s), ds(d);
-  switch (op) {
-    case LiftingOp::Forward: return lwt::lifting_apply<W, LiftingOp::Forward, T>(path, ss, ds, bc);
-    case LiftingOp::Inverse: return lwt::lifting_apply<W, LiftingOp::Inverse, T>(path, ss, ds, bc);
-    case LiftingOp::AdjointForward:
-      return lwt::lifting_apply<W, LiftingOp::AdjointForward, T>(path, ss, ds, bc);
-    case LiftingOp::AdjointInverse:
-      return lwt::lifting_apply<W, LiftingOp::AdjointInverse, T>(path, ss, ds, bc);
-  }
+void apply_entry(LiftingOp op, SimdLevel path, std::vector<T>& s, std::vector<T>& d, BoundaryCondition bc) {
+  lifting_entries<W, T>()[static_cast<std::size_t>(op)](path, s, d, bc);
 }
 
 // ---- Bit-exact comparison ------------------------------------------------
@@ -106,35 +151,22 @@ template <class T> bool same_bits(const std::vector<T>& a, const std::vector<T>&
   return true;
 }
 
-// Halves of incompatible lengths stop every operation, on both paths and for
-// every element type, before anything is written, at the wavelet's own
-// definition (in a file whose path contains source_file, when given).
+// Halves of incompatible lengths stop each of `entries` (a wavelet's, for
+// element type T), on both paths, before anything is written, at `where`.
+// Defined for the four element types in lifting_properties.cpp.
+template <class T>
+void expect_entries_stop_on_lengths(const std::source_location& where, const std::array<LiftingEntry<T>, 4>& entries);
+
+// Halves of incompatible lengths stop every operation of wavelet W, on both
+// paths and for every element type, before anything is written, at the
+// wavelet's own definition (in a file whose path contains source_file, when
+// given).
 template <class W> void expect_length_failures(std::string_view source_file = {}) {
   const auto& where = lwt::LiftingDefinition<W>::where;
   if (!source_file.empty()) {
     EXPECT_NE(std::string_view(where.file_name()).find(source_file), std::string_view::npos) << where.file_name();
   }
-  const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 1}, {1, 2}, {2, 0}, {3, 1},
-                                                                    {5, 3}, {6, 3}, {2, 5}};
-  for_each_element_type([&]<class T>() {
-    for (const SimdLevel path : lifting_paths()) {
-      for (const LiftingOp op : ALL_LIFTING_OPS) {
-        for (const auto& [ns, nd] : lengths) {
-          std::vector<T> s(ns, T(1)), d(nd, T(2));
-          try {
-            apply_op<W>(op, path, s, d, BoundaryCondition::Symmetric);
-            ADD_FAILURE() << where.file_name() << ": no failure for lengths " << ns << ", " << nd;
-          } catch (const Panic& p) {
-            EXPECT_EQ(p.message(), "detail and scaling coefficient arrays must have compatible lengths");
-            EXPECT_STREQ(p.where().file_name(), where.file_name());
-            EXPECT_EQ(p.where().line(), where.line());
-          }
-          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
-          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
-        }
-      }
-    }
-  });
+  for_each_element_type([&]<class T>() { expect_entries_stop_on_lengths<T>(where, lifting_entries<W, T>()); });
 }
 
 // ---- Generic properties ---------------------------------------------------
@@ -204,65 +236,14 @@ struct PropertyTolerance {
 // For every element type, boundary condition, lane length 0..max_len and
 // path: inverse(forward(x)) == x, <F u, v> == <u, F* v>, <I u, v> == <u, I* v>
 // to rounding, and, for an orthogonal wavelet under Periodic on even lanes,
-// ||F x|| == ||x||.
-template <class W>
-void expect_lifting_properties(Orthogonal orthogonal, PropertyTolerance tol = {},
-                               std::size_t max_len = 40) {
-  std::mt19937_64 rng(20240611);
-  for_each_element_type([&]<class T>() {
-    const double eps = std::numeric_limits<component_t<T>>::epsilon();
-    for (const SimdLevel path : lifting_paths()) {
-      for (const BoundaryCondition bc : ALL_BOUNDARY_CONDITIONS) {
-        for (std::size_t n = 0; n <= max_len; ++n) {
-          const std::size_t ns = (n + 1) / 2, nd = n / 2;
-          const std::string where = std::string(type_name<T>()) + ' ' + path_name(path) + ' ' +
-                                    bc_name(bc) + " n=" + std::to_string(n);
-          const auto s0 = random_half<T>(ns, rng), d0 = random_half<T>(nd, rng);
+// ||F x|| == ||x||, for wavelet w.
+void expect_lifting_properties(std::size_t w, Orthogonal orthogonal, PropertyTolerance tol = {},
+                               std::size_t max_len = 40);
 
-          auto s = s0, d = d0;
-          apply_op<W>(LiftingOp::Forward, path, s, d, bc);
-          const auto fs = s, fd = d;
-          apply_op<W>(LiftingOp::Inverse, path, s, d, bc);
-          EXPECT_LE(distance(s, d, s0, d0), tol.round_trip * eps * norm(s, d))
-              << "inverse(forward(x)) != x, " << where;
-
-          if (orthogonal == Orthogonal::Yes && bc == BoundaryCondition::Periodic && n % 2 == 0) {
-            const double in = norm(s0, d0);
-            EXPECT_LE(std::abs(norm(fs, fd) - in), tol.norm * eps * in) << "norm changed, " << where;
-          }
-
-          const auto v_s = random_half<T>(ns, rng), v_d = random_half<T>(nd, rng);
-          for (const auto& [op, adj] : {std::pair{LiftingOp::Forward, LiftingOp::AdjointForward},
-                                       std::pair{LiftingOp::Inverse, LiftingOp::AdjointInverse}}) {
-            auto as = s0, ad = d0;
-            apply_op<W>(op, path, as, ad, bc);
-            auto bs = v_s, bd = v_d;
-            apply_op<W>(adj, path, bs, bd, bc);
-            EXPECT_LE(std::abs(dot(as, ad, v_s, v_d) - dot(s0, d0, bs, bd)),
-                      tol.adjoint * eps * norm(as, ad) * norm(v_s, v_d))
-                << "<" << op_name(op) << " u, v> != <u, " << op_name(adj) << " v>, " << where;
-          }
-        }
-      }
-    }
-  });
-}
-
-// The matrix of operation op of W on [s; d] for halves (ns, nd), f64, built
-// column by column from unit vectors: m[row][column].
-template <class W>
-std::vector<std::vector<double>> lifting_matrix(LiftingOp op, SimdLevel path, std::size_t ns,
-                                                std::size_t nd, BoundaryCondition bc) {
-  const std::size_t n = ns + nd;
-  std::vector<std::vector<double>> m(n, std::vector<double>(n));
-  for (std::size_t col = 0; col < n; ++col) {
-    std::vector<double> s(ns), d(nd);
-    (col < ns ? s[col] : d[col - ns]) = 1;
-    apply_op<W>(op, path, s, d, bc);
-    for (std::size_t row = 0; row < n; ++row) m[row][col] = row < ns ? s[row] : d[row - ns];
-  }
-  return m;
-}
+// The matrix of operation op of wavelet w on [s; d] for halves (ns, nd), f64,
+// built column by column from unit vectors: m[row][column].
+std::vector<std::vector<double>> lifting_matrix(std::size_t w, LiftingOp op, SimdLevel path, std::size_t ns,
+                                                std::size_t nd, BoundaryCondition bc);
 
 // Largest |A[i][j] - B[j][i]|.
 inline double transpose_mismatch(const std::vector<std::vector<double>>& a,
@@ -275,118 +256,10 @@ inline double transpose_mismatch(const std::vector<std::vector<double>>& a,
 
 // ---- A plain model of forward and inverse ---------------------------------
 
-// Conditions whose extension value is one sample, possibly negated, so that
-// the model can read it from get_parts without a rounding of its own.
-inline constexpr std::array<BoundaryCondition, 6> SINGLE_PART_CONDITIONS = {
-    BoundaryCondition::Zero,    BoundaryCondition::Periodic, BoundaryCondition::Constant,
-    BoundaryCondition::Symmetric, BoundaryCondition::Reflect, BoundaryCondition::Antisymmetric};
-
-// Forward or inverse of W evaluated element by element, with the rounding
-// class of every element decided on its own: inside the interior [lo, hi) of
-// a step fused (one rounding per tap), except, on the vector path, the last
-// (hi - lo) mod P elements (P elements per 128-bit group); everything else a
-// rounded product and a rounded sum per tap.
-template <class W, class T>
-void model_direct(LiftingOp op, SimdLevel path, std::vector<T>& s_el, std::vector<T>& d_el,
-                  BoundaryCondition bc) {
-  using R = component_t<T>;
-  using Def = lwt::LiftingDefinition<W>;
-  constexpr std::size_t C = components_v<T>;
-  const std::ptrdiff_t group = 16 / sizeof(T);
-  struct Step {
-    bool target_s;
-    std::vector<double> c;
-    std::vector<int> o;
-  };
-  std::vector<Step> steps;
-  std::apply(
-      [&](const auto&... st) {
-        ([&] {
-          Step step{st.target == lwt::Half::S, {}, {}};
-          for (const auto& tap : st.taps) {
-            step.c.push_back(tap.coef);
-            step.o.push_back(tap.offset);
-          }
-          steps.push_back(step);
-        }(),
-         ...);
-      },
-      Def::steps);
-  auto* s = reinterpret_cast<R*>(s_el.data());
-  auto* d = reinterpret_cast<R*>(d_el.data());
-  const auto ns = static_cast<std::ptrdiff_t>(s_el.size()), nd = static_cast<std::ptrdiff_t>(d_el.size());
-  const auto scale = [&](R* x, std::ptrdiff_t n, double k) {
-    for (std::ptrdiff_t i = 0; i < n * std::ptrdiff_t(C); ++i) x[i] = x[i] * static_cast<R>(k);
-  };
-  const auto apply = [&](const Step& st, double sign) {
-    R* t = st.target_s ? s : d;
-    const R* x = st.target_s ? d : s;
-    const std::ptrdiff_t nt = st.target_s ? ns : nd, nx = st.target_s ? nd : ns;
-    if (nt == 0 || nx == 0) return;
-    const int o_min = st.o.front(), o_max = st.o.back();
-    const std::ptrdiff_t lo = std::min<std::ptrdiff_t>(nt, std::max(0, -o_min));
-    const bool right = st.target_s ? o_max >= 0 : o_max >= 1;
-    const std::ptrdiff_t hi = right ? std::min<std::ptrdiff_t>(nt, nd - o_max - 1) : nt;
-    std::ptrdiff_t fused = std::max<std::ptrdiff_t>(0, hi - lo);
-    if (path != SimdLevel::Scalar) fused -= fused % group;
-    for (std::ptrdiff_t i = 0; i < nt; ++i) {
-      const bool is_fused = i >= lo && i < lo + fused;
-      for (std::size_t comp = 0; comp < C; ++comp) {
-        R a = t[i * std::ptrdiff_t(C) + std::ptrdiff_t(comp)];
-        for (std::size_t k = 0; k < st.c.size(); ++k) {
-          const R c = static_cast<R>(sign * st.c[k]);
-          std::ptrdiff_t j = i + st.o[k];
-          R v;
-          if (j >= 0 && j < nx) {
-            v = x[j * std::ptrdiff_t(C) + std::ptrdiff_t(comp)];
-          } else {
-            const auto parts = boundarys::get_parts<R>(bc, std::uint64_t(nx), j);
-            if (parts.empty()) continue;
-            const R e = x[parts[0].index * C + comp];
-            v = parts[0].weight ? -e : e;
-          }
-          if (c == R(1)) a = a + v;
-          else if (c == R(-1)) a = a - v;
-          else if (is_fused) a = std::fma(c, v, a);
-          else {
-            const volatile R product = c * v;
-            a = a + product;
-          }
-        }
-        t[i * std::ptrdiff_t(C) + std::ptrdiff_t(comp)] = a;
-      }
-    }
-  };
-  if (op == LiftingOp::Forward) {
-    for (const auto& st : steps) apply(st, 1);
-    scale(s, ns, Def::scale.ks);
-    scale(d, nd, Def::scale.kd);
-  } else {
-    scale(s, ns, Def::scale.kd);
-    scale(d, nd, Def::scale.ks);
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) apply(*it, -1);
-  }
-}
-
-// Forward and inverse of W agree bit for bit with the model on both paths,
-// for every element type, lane length 0..max_len and single-part condition.
-template <class W> void expect_matches_model(std::size_t max_len = 40) {
-  std::mt19937_64 rng(99);
-  for_each_element_type([&]<class T>() {
-    for (const SimdLevel path : lifting_paths())
-      for (const BoundaryCondition bc : SINGLE_PART_CONDITIONS)
-        for (std::size_t n = 0; n <= max_len; ++n)
-          for (const LiftingOp op : {LiftingOp::Forward, LiftingOp::Inverse}) {
-            const auto s0 = random_half<T>((n + 1) / 2, rng), d0 = random_half<T>(n / 2, rng);
-            auto s = s0, d = d0, ms = s0, md = d0;
-            apply_op<W>(op, path, s, d, bc);
-            model_direct<W>(op, path, ms, md, bc);
-            EXPECT_TRUE(same_bits(s, ms) && same_bits(d, md))
-                << op_name(op) << ' ' << type_name<T>() << ' ' << path_name(path) << ' '
-                << bc_name(bc) << " n=" << n << ": s=" << show(s) << " d=" << show(d)
-                << ", model s=" << show(ms) << " d=" << show(md);
-          }
-  });
-}
+// Forward and inverse of wavelet w agree bit for bit, on both paths, with a
+// plain model that evaluates the steps of its definition element by element,
+// for every element type, lane length 0..max_len and condition whose
+// extension value is one sample.
+void expect_matches_model(std::size_t w, std::size_t max_len = 40);
 
 }  // namespace vorl::testing

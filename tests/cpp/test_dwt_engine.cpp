@@ -26,15 +26,28 @@ template <class R> bool same_bits(const std::vector<R>& a, const std::vector<R>&
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(R)) == 0);
 }
 
+// A filter pair of width W: lo[j] and hi[j], j < W.
+template <class R> struct Pair {
+  std::vector<R> lo, hi;
+  std::size_t width() const { return lo.size(); }
+};
+
+// W taps of each filter, from `seed`.
+template <class R> Pair<R> random_pair(std::size_t w, std::uint64_t seed) {
+  const auto t = random_values<R>(2 * w, seed);
+  const auto mid = t.begin() + static_cast<std::ptrdiff_t>(w);
+  return {{t.begin(), mid}, {mid, t.end()}};
+}
+
 // The sums written out one value at a time, over `width` signals per
 // position, positions `step` values apart (a lane: width = step = C).
-template <class R, std::size_t W>
-void reference_analysis(const TapPair<R, W>& taps, const std::vector<R>& x, std::size_t step, std::size_t width,
+template <class R>
+void reference_analysis(const Pair<R>& taps, const std::vector<R>& x, std::size_t step, std::size_t width,
                         std::size_t count, std::vector<R>& s, std::vector<R>& d) {
   for (std::size_t o = 0; o < count; ++o)
     for (std::size_t ch = 0; ch < width; ++ch) {
       R as = 0, ad = 0;
-      for (std::size_t j = 0; j < W; ++j) {
+      for (std::size_t j = 0; j < taps.width(); ++j) {
         as = as + taps.lo[j] * x[step * (2 * o + j) + ch];
         ad = ad + taps.hi[j] * x[step * (2 * o + j) + ch];
       }
@@ -44,15 +57,14 @@ void reference_analysis(const TapPair<R, W>& taps, const std::vector<R>& x, std:
 }
 
 // x: the plain sums; added: the same sums added onto what `added` holds.
-template <class R, std::size_t W>
-void reference_synthesis(const TapPair<R, W>& taps, const std::vector<R>& s, const std::vector<R>& d,
-                         std::size_t step, std::size_t width, std::size_t count, std::vector<R>& x,
-                         std::vector<R>& added) {
+template <class R>
+void reference_synthesis(const Pair<R>& taps, const std::vector<R>& s, const std::vector<R>& d, std::size_t step,
+                         std::size_t width, std::size_t count, std::vector<R>& x, std::vector<R>& added) {
   for (std::size_t p = 0; p < count; ++p)
     for (std::size_t r = 0; r < 2; ++r)
       for (std::size_t ch = 0; ch < width; ++ch) {
         R acc = 0, more = added[step * (2 * p + r) + ch];
-        for (std::size_t q = 0; q < W / 2; ++q) {
+        for (std::size_t q = 0; q < taps.width() / 2; ++q) {
           const R v = taps.lo[2 * q + r] * s[step * (p + q) + ch] + taps.hi[2 * q + r] * d[step * (p + q) + ch];
           acc = acc + v;
           more = more + v;
@@ -62,51 +74,108 @@ void reference_synthesis(const TapPair<R, W>& taps, const std::vector<R>& s, con
       }
 }
 
-template <class R, int C, std::size_t W> void check_width() {
+// The three loops of one engine instance and the taps it runs with, in
+// strip form (a lane engine sees rows of C values, C apart), so that the
+// checks below are compiled once per precision rather than once per instance.
+template <class R> struct BoundEngine {
+  const char* isa;
+  Pair<R> taps;
+  void (*analysis)(const Pair<R>& taps, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d,
+                   std::ptrdiff_t ds, std::size_t width, std::size_t count);
+  void (*synthesis)(const Pair<R>& taps, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x,
+                    std::ptrdiff_t xs, std::size_t width, std::size_t count);
+  void (*synthesis_add)(const Pair<R>& taps, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x,
+                        std::ptrdiff_t xs, std::size_t width, std::size_t count);
+};
+
+template <class R, std::size_t W> TapPair<R, W> tap_pair(const Pair<R>& p) {
   TapPair<R, W> taps;
-  const auto t = random_values<R>(2 * W, W);
   for (std::size_t j = 0; j < W; ++j) {
-    taps.lo[j] = t[j];
-    taps.hi[j] = t[W + j];
+    taps.lo[j] = p.lo[j];
+    taps.hi[j] = p.hi[j];
   }
-  taps.lo[0] = R(-0.0);  // signed zero taps take part like any other
+  return taps;
+}
+
+// Engine<I, R, C, W> (lane form: width C, every step C) with taps p.
+template <class I, class R, int C, std::size_t W> BoundEngine<R> lane_engine(const Pair<R>& p, const char* isa) {
+  using E = Engine<I, R, C, W>;
+  return {isa, p,
+          [](const Pair<R>& t, const R* x, std::ptrdiff_t, R* s, std::ptrdiff_t, R* d, std::ptrdiff_t, std::size_t,
+             std::size_t count) { E::analysis(tap_pair<R, W>(t), x, s, d, count); },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t, const R* d, std::ptrdiff_t, R* x, std::ptrdiff_t,
+             std::size_t, std::size_t count) { E::synthesis(tap_pair<R, W>(t), s, d, x, count); },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t, const R* d, std::ptrdiff_t, R* x, std::ptrdiff_t,
+             std::size_t, std::size_t count) { E::synthesis_add(tap_pair<R, W>(t), s, d, x, count); }};
+}
+
+// StripEngine<I, R, W> with taps p.
+template <class I, class R, std::size_t W> BoundEngine<R> strip_engine(const Pair<R>& p, const char* isa) {
+  using E = StripEngine<I, R, W>;
+  return {isa, p,
+          [](const Pair<R>& t, const R* x, std::ptrdiff_t xs, R* s, std::ptrdiff_t ss, R* d, std::ptrdiff_t ds,
+             std::size_t width, std::size_t count) {
+            E::analysis(tap_pair<R, W>(t), x, xs, s, ss, d, ds, width, count);
+          },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
+             std::size_t width, std::size_t count) {
+            E::synthesis(tap_pair<R, W>(t), s, ss, d, ds, x, xs, width, count);
+          },
+          [](const Pair<R>& t, const R* s, std::ptrdiff_t ss, const R* d, std::ptrdiff_t ds, R* x, std::ptrdiff_t xs,
+             std::size_t width, std::size_t count) {
+            E::synthesis_add(tap_pair<R, W>(t), s, ss, d, ds, x, xs, width, count);
+          }};
+}
+
+// The engines of both register widths this processor runs.
+template <class Bind> auto both_widths(Bind bind) {
+  std::vector<decltype(bind.template operator()<Vec128>("128-bit"))> engines;
+  engines.push_back(bind.template operator()<Vec128>("128-bit"));
+#if defined(__x86_64__)
+  if (has_vec256()) engines.push_back(bind.template operator()<Vec256>("256-bit"));
+#endif
+  return engines;
+}
+
+template <class R>
+void check_lane_engines(const Pair<R>& taps, int C, const std::vector<BoundEngine<R>>& engines) {
+  const std::size_t W = taps.width(), c = static_cast<std::size_t>(C);
   for (std::size_t count = 0; count <= 19; ++count) {
     // analysis: count outputs over 2 count + W - 2 elements.
-    const auto x = random_values<R>(C * (2 * count + W), 7 * count + W);
-    std::vector<R> s_want(C * count), d_want(C * count);
-    reference_analysis(taps, x, C, C, count, s_want, d_want);
+    const auto x = random_values<R>(c * (2 * count + W), 7 * count + W);
+    std::vector<R> s_want(c * count), d_want(c * count);
+    reference_analysis(taps, x, c, c, count, s_want, d_want);
     // synthesis: count pairs from count + W/2 - 1 coefficient pairs.
-    const auto s = random_values<R>(C * (count + W / 2), 11 * count + W);
-    const auto d = random_values<R>(C * (count + W / 2), 13 * count + W);
-    const auto start = random_values<R>(C * 2 * count, 17 * count + W);
-    std::vector<R> x_want(C * 2 * count), x_added = start;
-    reference_synthesis(taps, s, d, C, C, count, x_want, x_added);
+    const auto s = random_values<R>(c * (count + W / 2), 11 * count + W);
+    const auto d = random_values<R>(c * (count + W / 2), 13 * count + W);
+    const auto start = random_values<R>(c * 2 * count, 17 * count + W);
+    std::vector<R> x_want(c * 2 * count), x_added = start;
+    reference_synthesis(taps, s, d, c, c, count, x_want, x_added);
 
-    const auto run = [&]<class E>(E*, const char* isa) {
-      std::vector<R> sg(C * count, R(99)), dg(C * count, R(99)), xg(C * 2 * count, R(99)), xa = start;
-      E::analysis(taps, x.data(), sg.data(), dg.data(), count);
-      E::synthesis(taps, s.data(), d.data(), xg.data(), count);
-      E::synthesis_add(taps, s.data(), d.data(), xa.data(), count);
-      EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want)) << isa << " W=" << W << " C=" << C << " count=" << count;
-      EXPECT_TRUE(same_bits(xg, x_want)) << isa << " W=" << W << " C=" << C << " count=" << count;
-      EXPECT_TRUE(same_bits(xa, x_added)) << isa << " W=" << W << " C=" << C << " count=" << count;
-    };
-    run(static_cast<Engine<Vec128, R, C, W>*>(nullptr), "128-bit");
-#if defined(__x86_64__)
-    if (has_vec256()) run(static_cast<Engine<Vec256, R, C, W>*>(nullptr), "256-bit");
-#endif
+    for (const auto& e : engines) {
+      std::vector<R> sg(c * count, R(99)), dg(c * count, R(99)), xg(c * 2 * count, R(99)), xa = start;
+      e.analysis(e.taps, x.data(), C, sg.data(), C, dg.data(), C, c, count);
+      e.synthesis(e.taps, s.data(), C, d.data(), C, xg.data(), C, c, count);
+      e.synthesis_add(e.taps, s.data(), C, d.data(), C, xa.data(), C, c, count);
+      EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want))
+          << e.isa << " W=" << W << " C=" << C << " count=" << count;
+      EXPECT_TRUE(same_bits(xg, x_want)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
+      EXPECT_TRUE(same_bits(xa, x_added)) << e.isa << " W=" << W << " C=" << C << " count=" << count;
+    }
   }
+}
+
+template <class R, int C, std::size_t W> void check_width() {
+  auto taps = random_pair<R>(W, W);
+  taps.lo[0] = R(-0.0);  // signed zero taps take part like any other
+  check_lane_engines(taps, C,
+                     both_widths([&]<class I>(const char* isa) { return lane_engine<I, R, C, W>(taps, isa); }));
 }
 
 // The strip engines: `width` signals per row (vector batches, single
 // vectors and leftover values), rows further apart than they are wide.
-template <class R, std::size_t W> void check_strip_width() {
-  TapPair<R, W> taps;
-  const auto t = random_values<R>(2 * W, W + 1);
-  for (std::size_t j = 0; j < W; ++j) {
-    taps.lo[j] = t[j];
-    taps.hi[j] = t[W + j];
-  }
+template <class R> void check_strip_engines(const Pair<R>& taps, const std::vector<BoundEngine<R>>& engines) {
+  const std::size_t W = taps.width();
   for (const std::size_t width : {1, 3, 8, 21, 40}) {
     const std::size_t step = width + 5, count = 7;
     const auto x = random_values<R>(step * (2 * count + W), width);
@@ -118,20 +187,21 @@ template <class R, std::size_t W> void check_strip_width() {
     std::vector<R> x_want(step * 2 * count, R(99)), x_added = start;
     reference_synthesis(taps, s, d, step, width, count, x_want, x_added);
     const auto st = static_cast<std::ptrdiff_t>(step);
-    const auto run = [&]<class E>(E*, const char* isa) {
+    for (const auto& e : engines) {
       std::vector<R> sg(step * count, R(99)), dg(step * count, R(99)), xg(step * 2 * count, R(99)), xa = start;
-      E::analysis(taps, x.data(), st, sg.data(), st, dg.data(), st, width, count);
-      E::synthesis(taps, s.data(), st, d.data(), st, xg.data(), st, width, count);
-      E::synthesis_add(taps, s.data(), st, d.data(), st, xa.data(), st, width, count);
-      EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want)) << isa << " W=" << W << " width=" << width;
-      EXPECT_TRUE(same_bits(xg, x_want)) << isa << " W=" << W << " width=" << width;
-      EXPECT_TRUE(same_bits(xa, x_added)) << isa << " W=" << W << " width=" << width;
-    };
-    run(static_cast<StripEngine<Vec128, R, W>*>(nullptr), "128-bit");
-#if defined(__x86_64__)
-    if (has_vec256()) run(static_cast<StripEngine<Vec256, R, W>*>(nullptr), "256-bit");
-#endif
+      e.analysis(e.taps, x.data(), st, sg.data(), st, dg.data(), st, width, count);
+      e.synthesis(e.taps, s.data(), st, d.data(), st, xg.data(), st, width, count);
+      e.synthesis_add(e.taps, s.data(), st, d.data(), st, xa.data(), st, width, count);
+      EXPECT_TRUE(same_bits(sg, s_want) && same_bits(dg, d_want)) << e.isa << " W=" << W << " width=" << width;
+      EXPECT_TRUE(same_bits(xg, x_want)) << e.isa << " W=" << W << " width=" << width;
+      EXPECT_TRUE(same_bits(xa, x_added)) << e.isa << " W=" << W << " width=" << width;
+    }
   }
+}
+
+template <class R, std::size_t W> void check_strip_width() {
+  const auto taps = random_pair<R>(W, W + 1);
+  check_strip_engines(taps, both_widths([&]<class I>(const char* isa) { return strip_engine<I, R, W>(taps, isa); }));
 }
 
 template <class R, int C> void check_all_widths() {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "dwt/discrete_transform.hpp"
+#include "dwt_test_support.hpp"
 
 namespace {
 
 using namespace vorl;
 using vorl::dwt::DiscreteTransform;
-using vorl::dwt::reversed;
 
 template <class F> std::vector<std::uint64_t> bits(const F& f) {
   std::vector<std::uint64_t> b;
@@ -25,11 +25,11 @@ std::vector<std::uint64_t> bits(std::initializer_list<double> f) {
   return bits(std::vector<double>(f));
 }
 
-// Runs body(D, w) for every wavelet.
+using dwt_test::Filters;
+
+// Runs body(filters, w) for every wavelet.
 template <class Body> void each(Body&& body) {
-  for_each_wavelet([&]<class Wavelet>(std::size_t w) {
-    body.template operator()<DiscreteTransform<Wavelet>>(w);
-  });
+  for (std::size_t w = 0; w < WAVELET_COUNT; ++w) body(dwt_test::filters_of(w), w);
 }
 
 TEST(DwtFilters, WorkedExamplesBitForBit) {
@@ -74,13 +74,13 @@ TEST(DwtFilters, WorkedExamplesBitForBit) {
 // synthesis_lowpass[n] = (-1)^(n+1) analysis_highpass[n] and
 // synthesis_highpass[n] = (-1)^n analysis_lowpass[n], sign bits included.
 TEST(DwtFilters, SignRulesHoldBitForBitForEveryWavelet) {
-  each([]<class D>(std::size_t w) {
-    for (std::size_t n = 0; n < D::width; ++n) {
-      const double slo = n % 2 == 1 ? D::analysis_highpass[n] : -D::analysis_highpass[n];
-      const double shi = n % 2 == 0 ? D::analysis_lowpass[n] : -D::analysis_lowpass[n];
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(D::synthesis_lowpass[n]), std::bit_cast<std::uint64_t>(slo))
+  each([](const Filters& f, std::size_t w) {
+    for (std::size_t n = 0; n < f.width; ++n) {
+      const double slo = n % 2 == 1 ? f.hi[n] : -f.hi[n];
+      const double shi = n % 2 == 0 ? f.lo[n] : -f.lo[n];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(f.slo[n]), std::bit_cast<std::uint64_t>(slo))
           << WAVELET_NAMES[w] << " n=" << n;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(D::synthesis_highpass[n]), std::bit_cast<std::uint64_t>(shi))
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(f.shi[n]), std::bit_cast<std::uint64_t>(shi))
           << WAVELET_NAMES[w] << " n=" << n;
     }
   });
@@ -90,16 +90,16 @@ TEST(DwtFilters, SignRulesHoldBitForBitForEveryWavelet) {
 // reversed.  Biorthogonal ones with odd Nr have a palindromic analysis
 // lowpass; for the others reversal moves the taps by one position.
 TEST(DwtFilters, ReversalRules) {
-  each([]<class D>(std::size_t w) {
+  each([](const Filters& f, std::size_t w) {
     const bool orthogonal = w < 15;
     if (orthogonal) {
-      EXPECT_EQ(bits(D::synthesis_lowpass), bits(reversed(D::analysis_lowpass))) << WAVELET_NAMES[w];
-      EXPECT_EQ(bits(D::synthesis_highpass), bits(reversed(D::analysis_highpass))) << WAVELET_NAMES[w];
-      for (double v : D::analysis_lowpass) EXPECT_NE(v, 0.0) << WAVELET_NAMES[w];
+      EXPECT_EQ(bits(f.slo), bits(f.rlo)) << WAVELET_NAMES[w];
+      EXPECT_EQ(bits(f.shi), bits(f.rhi)) << WAVELET_NAMES[w];
+      for (double v : f.lo) EXPECT_NE(v, 0.0) << WAVELET_NAMES[w];
     } else if (w != 32) {
       const std::string name(WAVELET_NAMES[w]);
       const bool odd_nr = name.starts_with("Bior1") || name.starts_with("Bior3") || name.starts_with("Bior5");
-      EXPECT_EQ(bits(reversed(D::analysis_lowpass)) == bits(D::analysis_lowpass), odd_nr) << name;
+      EXPECT_EQ(bits(f.rlo) == bits(f.lo), odd_nr) << name;
     }
   });
 }
@@ -109,12 +109,12 @@ TEST(DwtFilters, OrthogonalFiltersAreOrthonormalWithVanishingMoments) {
   // Coiflets 4 and 6.
   const std::map<std::size_t, int> moments = {{13, 4}, {14, 6}};
   const std::map<std::size_t, std::size_t> largest_at = {{10, 4}, {11, 4}, {12, 6}, {13, 7}, {14, 11}};
-  each([&]<class D>(std::size_t w) {
+  each([&](const Filters& f, std::size_t w) {
     if (w >= 15) return;
-    const auto& lo = D::analysis_lowpass;
-    const auto& hi = D::analysis_highpass;
+    const auto& lo = f.lo;
+    const auto& hi = f.hi;
     double sum = 0, hsum = 0, squares = 0;
-    for (std::size_t k = 0; k < D::width; ++k) {
+    for (std::size_t k = 0; k < f.width; ++k) {
       sum += lo[k];
       hsum += hi[k];
       squares += lo[k] * lo[k];
@@ -123,15 +123,15 @@ TEST(DwtFilters, OrthogonalFiltersAreOrthonormalWithVanishingMoments) {
     EXPECT_EQ(sum, low_sum ? 1.414213562373095 : 1.4142135623730951) << WAVELET_NAMES[w];
     EXPECT_NEAR(hsum, 0.0, 1.2e-16) << WAVELET_NAMES[w];
     EXPECT_NEAR(squares, 1.0, 2.3e-16) << WAVELET_NAMES[w];
-    for (std::size_t j = 1; j < D::width / 2; ++j) {
+    for (std::size_t j = 1; j < f.width / 2; ++j) {
       double shifted = 0;
-      for (std::size_t k = 0; k + 2 * j < D::width; ++k) shifted += lo[k] * lo[k + 2 * j];
+      for (std::size_t k = 0; k + 2 * j < f.width; ++k) shifted += lo[k] * lo[k + 2 * j];
       EXPECT_NEAR(shifted, 0.0, 1e-15) << WAVELET_NAMES[w] << " shift " << j;
     }
-    const int vanishing = moments.count(w) ? moments.at(w) : static_cast<int>(D::width / 2);
+    const int vanishing = moments.count(w) ? moments.at(w) : static_cast<int>(f.width / 2);
     for (int p = 0; p <= vanishing; ++p) {
       long double m = 0, scale = 0;
-      for (std::size_t k = 0; k < D::width; ++k) {
+      for (std::size_t k = 0; k < f.width; ++k) {
         m += std::pow((long double)k, p) * hi[k];
         scale += std::pow((long double)k, p) * std::fabs(hi[k]);
       }
@@ -142,7 +142,7 @@ TEST(DwtFilters, OrthogonalFiltersAreOrthonormalWithVanishingMoments) {
     }
     if (largest_at.count(w)) {
       std::size_t arg = 0;
-      for (std::size_t k = 0; k < D::width; ++k)
+      for (std::size_t k = 0; k < f.width; ++k)
         if (std::fabs(lo[k]) > std::fabs(lo[arg])) arg = k;
       EXPECT_EQ(arg, largest_at.at(w)) << WAVELET_NAMES[w];
     }
@@ -152,8 +152,8 @@ TEST(DwtFilters, OrthogonalFiltersAreOrthonormalWithVanishingMoments) {
 // Sum over n of f[n] * g[W-1-n+2k] (out-of-range terms left out) is 1 for
 // k = 0 and the same pair, 0 otherwise.
 TEST(DwtFilters, AnalysisAndSynthesisAreBiorthogonal) {
-  each([]<class D>(std::size_t w) {
-    const auto W = static_cast<std::int64_t>(D::width);
+  each([](const Filters& f, std::size_t w) {
+    const auto W = static_cast<std::int64_t>(f.width);
     const auto sum = [&](const auto& f, const auto& g, std::int64_t k) {
       double acc = 0;
       for (std::int64_t n = 0; n < W; ++n) {
@@ -164,10 +164,10 @@ TEST(DwtFilters, AnalysisAndSynthesisAreBiorthogonal) {
     };
     for (std::int64_t k = -W; k <= W; ++k) {
       const double delta = k == 0 ? 1.0 : 0.0;
-      EXPECT_NEAR(sum(D::analysis_lowpass, D::synthesis_lowpass, k), delta, 1e-15) << WAVELET_NAMES[w] << k;
-      EXPECT_NEAR(sum(D::analysis_highpass, D::synthesis_highpass, k), delta, 1e-15) << WAVELET_NAMES[w] << k;
-      EXPECT_NEAR(sum(D::analysis_lowpass, D::synthesis_highpass, k), 0.0, 1e-15) << WAVELET_NAMES[w] << k;
-      EXPECT_NEAR(sum(D::analysis_highpass, D::synthesis_lowpass, k), 0.0, 1e-15) << WAVELET_NAMES[w] << k;
+      EXPECT_NEAR(sum(f.lo, f.slo, k), delta, 1e-15) << WAVELET_NAMES[w] << k;
+      EXPECT_NEAR(sum(f.hi, f.shi, k), delta, 1e-15) << WAVELET_NAMES[w] << k;
+      EXPECT_NEAR(sum(f.lo, f.shi, k), 0.0, 1e-15) << WAVELET_NAMES[w] << k;
+      EXPECT_NEAR(sum(f.hi, f.slo, k), 0.0, 1e-15) << WAVELET_NAMES[w] << k;
     }
   });
 }
@@ -238,11 +238,11 @@ TEST(DwtFilters, RationalTapsAreCorrectlyRounded) {
     }
   };
   std::size_t seen = 0;
-  each([&]<class D>(std::size_t w) {
+  each([&](const Filters& f, std::size_t w) {
     for (const auto& r : table) {
       if (r.wavelet != w) continue;
-      check(D::analysis_lowpass, r.lo, r.lo_log2_den, w);
-      check(D::analysis_highpass, r.hi, r.hi_log2_den, w);
+      check(f.lo, r.lo, r.lo_log2_den, w);
+      check(f.hi, r.hi, r.hi_log2_den, w);
       ++seen;
     }
   });
@@ -264,10 +264,10 @@ TEST(DwtFilters, MagnitudesWhereTheDoubleProductIsOneUlpHigh) {
       {3, 3, 0.5303300858899106},      {3, 2, 1.0606601717798212},      {105105, 17, 1.1340401952608044},
       {525, 9, 1.4501213286052244},    {105105, 16, 2.2680803905216087}};
   std::vector<double> magnitudes;
-  each([&]<class D>(std::size_t) {
-    for (double v : D::analysis_lowpass) magnitudes.push_back(std::fabs(v));
-    for (double v : D::analysis_highpass) magnitudes.push_back(std::fabs(v));
-    for (double v : D::synthesis_lowpass) magnitudes.push_back(std::fabs(v));
+  each([&](const Filters& f, std::size_t) {
+    for (double v : f.lo) magnitudes.push_back(std::fabs(v));
+    for (double v : f.hi) magnitudes.push_back(std::fabs(v));
+    for (double v : f.slo) magnitudes.push_back(std::fabs(v));
   });
   for (const auto& m : table) {
     const double naive = static_cast<double>(m.k) / std::ldexp(1.0, m.p) * 1.4142135623730951;
@@ -281,22 +281,22 @@ TEST(DwtFilters, MagnitudesWhereTheDoubleProductIsOneUlpHigh) {
 // BiorA_B: the analysis highpass has A vanishing moments, the synthesis
 // highpass B; CDF9_7 has 4 on both sides.
 TEST(DwtFilters, BiorthogonalVanishingMoments) {
-  each([]<class D>(std::size_t w) {
+  each([](const Filters& bank, std::size_t w) {
     if (w < 15 || w == 31) return;
     const std::string name(WAVELET_NAMES[w]);
     const int a = w == 32 ? 4 : name[4] - '0', b = w == 32 ? 4 : name[6] - '0';
     // |sum k^p f[k]| relative to sum k^p |f[k]|.
     const auto moment = [&](const auto& f, int p) {
       long double m = 0, scale = 0;
-      for (std::size_t k = 0; k < D::width; ++k) {
+      for (std::size_t k = 0; k < bank.width; ++k) {
         m += std::pow((long double)k, p) * f[k];
         scale += std::pow((long double)k, p) * std::fabs(f[k]);
       }
       return std::fabs(m) / scale;
     };
-    for (int p = 0; p < a; ++p) EXPECT_LT(moment(D::analysis_highpass, p), 1e-14) << name << p;
-    for (int p = 0; p < b; ++p) EXPECT_LT(moment(D::synthesis_highpass, p), 1e-14) << name << p;
-    EXPECT_GT(moment(D::analysis_highpass, a), 1e-6) << name;
+    for (int p = 0; p < a; ++p) EXPECT_LT(moment(bank.hi, p), 1e-14) << name << p;
+    for (int p = 0; p < b; ++p) EXPECT_LT(moment(bank.shi, p), 1e-14) << name << p;
+    EXPECT_GT(moment(bank.hi, a), 1e-6) << name;
   });
 }
 

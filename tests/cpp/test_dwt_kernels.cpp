@@ -14,6 +14,23 @@
 #include "dwt_test_support.hpp"
 #include "panic.hpp"
 
+// analysis.hpp is here for the extension rule alone: the analysis kernels
+// this file reaches are the library's own instances (kernels/analysis_*.cpp),
+// not compiled again here.
+#define VORL_TEST_LIBRARY_ANALYSIS(T, W)                                                                   \
+  extern template void vorl::dwt::dwt_forward<T, W>(const vorl::dwt::Taps<W>&, const vorl::dwt::Taps<W>&,  \
+                                                    std::span<const T>, std::span<T>, std::span<T>,        \
+                                                    const vorl::boundarys::BoundaryCondition&,             \
+                                                    std::source_location);                                 \
+  extern template void vorl::dwt::dwt_forward<T, W>(const vorl::dwt::Taps<W>&, const vorl::dwt::Taps<W>&,  \
+                                                    std::span<const T>, std::span<T>, std::span<T>,        \
+                                                    const vorl::dwt::ZeroExtension&, std::source_location);
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, float)
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, double)
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, vorl::c64)
+VORL_DWT_WIDTHS(VORL_TEST_LIBRARY_ANALYSIS, vorl::c128)
+#undef VORL_TEST_LIBRARY_ANALYSIS
+
 namespace {
 
 using namespace dwt_test;
@@ -369,19 +386,31 @@ TEST(DwtOperations, FloatLanesUseTapsRoundedToFloat) {
 
 // Every entry is the operation of its own wavelet and element type.
 template <class T> void check_tables() {
-  const auto& ops = vorl::dwt::DWT_OP_TABLE<T>;
-  const auto& per = vorl::dwt::DWT_PER_OP_TABLE<T>;
+  vorl::dwt::DwtOps<T> own{};
+  vorl::dwt::DwtPerOps<T> own_per{};
   vorl::for_each_wavelet([&]<class Wavelet>(std::size_t w) {
     using D = DiscreteTransform<Wavelet>;
-    EXPECT_EQ(ops.adjoint_forward[w], &D::template adjoint_forward<T>) << w;
-    EXPECT_EQ(ops.adjoint_inverse[w], &D::template adjoint_inverse<T>) << w;
-    EXPECT_EQ(ops.forward[w], &D::template forward<T>) << w;
-    EXPECT_EQ(ops.inverse[w], &D::template inverse<T>) << w;
-    EXPECT_EQ(per.adjoint_forward_per[w], &D::template adjoint_forward_per<T>) << w;
-    EXPECT_EQ(per.adjoint_inverse_per[w], &D::template adjoint_inverse_per<T>) << w;
-    EXPECT_EQ(per.forward_per[w], &D::template forward_per<T>) << w;
-    EXPECT_EQ(per.inverse_per[w], &D::template inverse_per<T>) << w;
+    own.adjoint_forward[w] = &D::template adjoint_forward<T>;
+    own.adjoint_inverse[w] = &D::template adjoint_inverse<T>;
+    own.forward[w] = &D::template forward<T>;
+    own.inverse[w] = &D::template inverse<T>;
+    own_per.adjoint_forward_per[w] = &D::template adjoint_forward_per<T>;
+    own_per.adjoint_inverse_per[w] = &D::template adjoint_inverse_per<T>;
+    own_per.forward_per[w] = &D::template forward_per<T>;
+    own_per.inverse_per[w] = &D::template inverse_per<T>;
   });
+  const auto& ops = vorl::dwt::DWT_OP_TABLE<T>;
+  const auto& per = vorl::dwt::DWT_PER_OP_TABLE<T>;
+  for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w) {
+    EXPECT_EQ(ops.adjoint_forward[w], own.adjoint_forward[w]) << w;
+    EXPECT_EQ(ops.adjoint_inverse[w], own.adjoint_inverse[w]) << w;
+    EXPECT_EQ(ops.forward[w], own.forward[w]) << w;
+    EXPECT_EQ(ops.inverse[w], own.inverse[w]) << w;
+    EXPECT_EQ(per.adjoint_forward_per[w], own_per.adjoint_forward_per[w]) << w;
+    EXPECT_EQ(per.adjoint_inverse_per[w], own_per.adjoint_inverse_per[w]) << w;
+    EXPECT_EQ(per.forward_per[w], own_per.forward_per[w]) << w;
+    EXPECT_EQ(per.inverse_per[w], own_per.inverse_per[w]) << w;
+  }
 }
 
 TEST(DwtOperations, TablesHoldEachWaveletsOwnOperations) {

@@ -3,7 +3,6 @@
 // lane length 1 to 40.
 #include <gtest/gtest.h>
 
-#include "dwt/discrete_transform.hpp"
 #include "dwt/op_tables.hpp"
 #include "dwt_reference.hpp"
 #include "dwt_test_support.hpp"
@@ -13,10 +12,8 @@ namespace {
 using namespace dwt_test;
 namespace ref = dwt_reference;
 using vorl::WAVELET_NAMES;
-using vorl::dwt::DiscreteTransform;
 using vorl::dwt::DWT_OP_TABLE;
 using vorl::dwt::DWT_PER_OP_TABLE;
-using vorl::dwt::reversed;
 
 constexpr std::size_t MAX_LEN = 40;
 
@@ -71,16 +68,13 @@ template <class T> long double dot(const Coeffs<T>& a, const Coeffs<T>& b) {
 }
 template <class T> long double norm(const Coeffs<T>& a) { return std::sqrt(dot(a, a)); }
 
-// Runs body.template operator()<Transform>(w, name, n, seed) for every
-// wavelet and every length in lengths (default 1 ... MAX_LEN).
+// Runs body(filters, w, name, n, seed) for every wavelet and every length in
+// lengths (default 1 ... MAX_LEN).
 template <class Body> void for_all_lanes(Body&& body, std::vector<std::size_t> lengths = {}) {
   if (lengths.empty())
     for (std::size_t n = 1; n <= MAX_LEN; ++n) lengths.push_back(n);
-  vorl::for_each_wavelet([&]<class Wavelet>(std::size_t w) {
-    for (std::size_t n : lengths)
-      body.template operator()<DiscreteTransform<Wavelet>>(w, WAVELET_NAMES[w].data(), n,
-                                                           1000 * w + n);
-  });
+  for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w)
+    for (std::size_t n : lengths) body(filters_of(w), w, WAVELET_NAMES[w].data(), n, 1000 * w + n);
 }
 
 // Applies a real-valued oracle to each component of complex data.
@@ -104,15 +98,13 @@ template <class T, class F> std::vector<T> lane_by_component(F&& f) {
 // at a time in the defined order: whichever region or vector path computes
 // an output, with any old contents in the output spans.
 template <class T> struct MatchesFormulas {
-  template <class D> void operator()(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) const {
-    const auto lo = ref::narrow<R<T>>(D::analysis_lowpass), hi = ref::narrow<R<T>>(D::analysis_highpass);
-    const auto slo = ref::narrow<R<T>>(D::synthesis_lowpass), shi = ref::narrow<R<T>>(D::synthesis_highpass);
-    const auto rlo = ref::narrow<R<T>>(reversed(D::analysis_lowpass));
-    const auto rhi = ref::narrow<R<T>>(reversed(D::analysis_highpass));
-    const auto rslo = ref::narrow<R<T>>(reversed(D::synthesis_lowpass));
-    const auto rshi = ref::narrow<R<T>>(reversed(D::synthesis_highpass));
+  void operator()(const Filters& f, std::size_t w, const char* name, std::size_t n, std::uint64_t seed) const {
+    const auto lo = ref::narrow<R<T>>(f.lo), hi = ref::narrow<R<T>>(f.hi);
+    const auto slo = ref::narrow<R<T>>(f.slo), shi = ref::narrow<R<T>>(f.shi);
+    const auto rlo = ref::narrow<R<T>>(f.rlo), rhi = ref::narrow<R<T>>(f.rhi);
+    const auto rslo = ref::narrow<R<T>>(f.rslo), rshi = ref::narrow<R<T>>(f.rshi);
     const auto x = random_lane<T>(n, seed);
-    const std::size_t count = ref::coeff_len(n, D::width);
+    const std::size_t count = ref::coeff_len(n, f.width);
     const auto c = random_coeffs<T>(count, count, seed + 7);
     for (auto bc : ALL_MODES) {
       const auto got = forward(w, x, bc);
@@ -168,7 +160,7 @@ TYPED_TEST(DwtProperties, LongLanesMatchTheirFormulasBitForBit) {
 // Synthesis after analysis gives the lane back, in every boundary mode.
 TYPED_TEST(DwtProperties, SynthesisUndoesAnalysis) {
   using T = TypeParam;
-  for_all_lanes([&]<class D>(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
+  for_all_lanes([&](const Filters&, std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
     const auto x = random_lane<T>(n, seed);
     const auto tol = [&](const Coeffs<T>& c) {
       return 64 * epsilon<T>() * (1 + max_abs(c.s) + max_abs(c.d));
@@ -192,13 +184,13 @@ TYPED_TEST(DwtProperties, SynthesisUndoesAnalysis) {
 // <A x, y> = <x, A* y> for each operation and its adjoint, to rounding.
 TYPED_TEST(DwtProperties, AdjointsAreTransposes) {
   using T = TypeParam;
-  for_all_lanes([&]<class D>(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
+  for_all_lanes([&](const Filters& f, std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
     const auto x = random_lane<T>(n, seed);
-    const std::size_t count = ref::coeff_len(n, D::width);
+    const std::size_t count = ref::coeff_len(n, f.width);
     const auto y = random_coeffs<T>(count, count, seed + 3);
     const auto agree = [&](long double lhs, long double rhs, long double scale, const char* what,
                            int bc) {
-      EXPECT_LE(std::fabs(lhs - rhs), 16 * D::width * epsilon<T>() * scale)
+      EXPECT_LE(std::fabs(lhs - rhs), 16 * f.width * epsilon<T>() * scale)
           << what << " " << where(name, n, bc);
     };
     for (auto bc : ALL_MODES) {
@@ -227,7 +219,7 @@ TYPED_TEST(DwtProperties, AdjointsAreTransposes) {
 TYPED_TEST(DwtProperties, OrthogonalAdjointsCoincideWithPrimals) {
   using T = TypeParam;
   std::size_t biorthogonal_differences = 0;
-  for_all_lanes([&]<class D>(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
+  for_all_lanes([&](const Filters&, std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
     const auto x = random_lane<T>(n, seed);
     const auto& per = DWT_PER_OP_TABLE<T>;
     const auto pc = random_coeffs<T>((n + 1) / 2, n / 2, seed + 5);
@@ -249,12 +241,12 @@ TYPED_TEST(DwtProperties, OrthogonalAdjointsCoincideWithPrimals) {
 // Periodic mode shifted by floor(W/4) coefficients, bit for bit.
 TYPED_TEST(DwtProperties, PeriodicModeIsShiftedPeriodicTransform) {
   using T = TypeParam;
-  for_all_lanes([&]<class D>(std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
+  for_all_lanes([&](const Filters& f, std::size_t w, const char* name, std::size_t n, std::uint64_t seed) {
     if (n % 2 == 1) return;
     const auto x = random_lane<T>(n, seed);
     const auto wrapped = forward(w, x, BoundaryCondition::Periodic);
     const auto per = per_analysis(DWT_PER_OP_TABLE<T>.forward_per[w], x);
-    const std::size_t shift = D::width / 4, half = n / 2;
+    const std::size_t shift = f.width / 4, half = n / 2;
     for (std::size_t k = 0; k < wrapped.s.size(); ++k) {
       const std::size_t j = (k + half - shift % half) % half;
       ASSERT_TRUE(std::memcmp(&wrapped.s[k], &per.s[j], sizeof(T)) == 0 &&

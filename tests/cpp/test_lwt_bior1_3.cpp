@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::bior::Bior1_3;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior1_3>;
 
 constexpr double Ks = 1.4142135623730951, Kd = 0.7071067811865475;
 constexpr double u = std::numeric_limits<double>::denorm_min();
@@ -113,11 +113,11 @@ TEST(LiftingBior13, WorkedValuesF64) {
        {-0.13258252147247768, -1.8119611267905282, -0.8617863895711049, -6.562834812887645}},
       {AdjI, ALL_MODES, F64, s5, d4, adj_s, {ANY, ANY, ANY, ANY}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingBior13, WorkedValuesF32) {
-  check_worked<W>({
+  check_worked(W, {
       {Inv, ALL_MODES, F32, {1.0f}, {}, {0.70710677f}, {}},
   });
 }

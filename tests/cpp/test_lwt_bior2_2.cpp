@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior2_2;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior2_2>;
 
 const WorkedCase kWorked[] = {
     // Smooth and Antireflect extend d to 80.5 at -1 and 116.5 at 3 alike.
@@ -32,12 +32,12 @@ const WorkedCase kWorked[] = {
     {AdjF, {Smooth}, F64, {0, 0}, {0, 1}, {0.35355339059327373, -1.0606601717798212}, {0, 0.7071067811865475}},
 };
 
-TEST(LwtBior2_2, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior2_2, WorkedValues) { check_worked(W, kWorked); }
 
 const FormulaCase kFormulas[] = {
     {Fwd, 1, 1, {Zero}, {"7/8*S0 + 1/4*D0", "-1/2*S0 + D0"}},
 };
 
-TEST(LwtBior2_2, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior2_2, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 }  // namespace

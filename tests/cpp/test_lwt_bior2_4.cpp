@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior2_4;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior2_4>;
 
 // Impulses far from both ends: every tap is exact, so each output is the
 // impulse response times the scale factor, rounded once (Ks * 45/64 and so on).
@@ -21,7 +21,7 @@ const WorkedCase kWorked[] = {
      {0, 0, 0, 0, 0.7071067811865475, 0, 0, 0}},
 };
 
-TEST(LwtBior2_4, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior2_4, WorkedValues) { check_worked(W, kWorked); }
 
 const FormulaCase kFormulas[] = {
     {Fwd, 1, 1, all_but({Zero, Antisymmetric}), {"1/2*S0 + 1/2*D0", "-S0 + D0"}},
@@ -39,6 +39,6 @@ const FormulaCase kFormulas[] = {
     {AdjI, 1, 1, {Zero}, {"S0 + 1/2*D0", "-19/64*S0 + 109/128*D0"}},
 };
 
-TEST(LwtBior2_4, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior2_4, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 }  // namespace

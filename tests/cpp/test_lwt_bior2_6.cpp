@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior2_6;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior2_6>;
 
 const WorkedCase kWorked[] = {
     {Fwd, ALL_MODES, C64, {c(3, -2)}, {}, {c(4.2426405, -2.828427)}, {}},
@@ -33,7 +33,7 @@ const WorkedCase kWorked[] = {
      {3.5355339059327373, 5.65685424949238}},
 };
 
-TEST(LwtBior2_6, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior2_6, WorkedValues) { check_worked(W, kWorked); }
 
 const FormulaCase kFormulas[] = {
     {AdjF, 1, 1, {Zero}, {"431/512*S0 - 1/2*D0", "81/256*S0 + D0"}},
@@ -67,6 +67,6 @@ const FormulaCase kFormulas[] = {
     {AdjI, 2, 1, {Antisymmetric}, {"S0 + 1/2*D0", "S1 + 1/2*D0", "D0"}},
 };
 
-TEST(LwtBior2_6, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior2_6, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 }  // namespace

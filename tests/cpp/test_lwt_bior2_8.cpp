@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior2_8;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior2_8>;
 
 const WorkedCase kWorked[] = {
     // forward
@@ -103,7 +103,7 @@ const WorkedCase kWorked[] = {
      {-0.46588384559408474}},
 };
 
-TEST(LwtBior2_8, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior2_8, WorkedValues) { check_worked(W, kWorked); }
 
 // s[4] is the one interior position of the update on nine-element halves, a
 // vector leftover in both precisions; twelve f32 elements fill whole vectors.
@@ -119,7 +119,7 @@ const PathCase kPaths[] = {
     {Inv, Symmetric, F32, kFallS, kRiseD, {}},
 };
 
-TEST(LwtBior2_8, PathRoundings) { check_paths<W>(kPaths); }
+TEST(LwtBior2_8, PathRoundings) { check_paths(W, kPaths); }
 
 const FormulaCase kFormulas[] = {
     {Fwd, 1, 1, {Zero}, {"27409/32768*S0 + 5359/16384*D0", "-1/2*S0 + D0"}},
@@ -130,12 +130,12 @@ const FormulaCase kFormulas[] = {
     {Inv, 1, 1, all_but({Zero, Antisymmetric}), {"S0 - 1/2*D0", "S0 + 1/2*D0"}},
 };
 
-TEST(LwtBior2_8, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior2_8, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 // Forward then inverse reproduces these lanes exactly, except that under Zero
 // s[0] comes back one ulp low.
 TEST(LwtBior2_8, RoundTripOfShortLane) {
-  check_round_trips<W>({
+  check_round_trips(W, {
       {{Zero}, F64, {1, 2, 3}, {4, 5, 6}, {0.9999999999999998, 2, 3}, {4, 5, 6}},
       {all_but({Zero}), F64, {1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {4, 5, 6}},
   });

@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior3_1;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior3_1>;
 
 // Complex lanes with zero imaginary parts keep them zero.
 const WorkedCase kWorked[] = {
@@ -27,7 +27,7 @@ const WorkedCase kWorked[] = {
     {Fwd, {Periodic}, C128, {3}, {3}, {4.242640687119285}, {2.1213203435596424}},
 };
 
-TEST(LwtBior3_1, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior3_1, WorkedValues) { check_worked(W, kWorked); }
 
 const FormulaCase kFormulas[] = {
     {Fwd, 1, 1, {Periodic}, {"3/4*S0 + 3/4*D0", "-1/3*S0 + D0"}},
@@ -39,13 +39,13 @@ const FormulaCase kFormulas[] = {
     {AdjI, 1, 1, {Antisymmetric}, {"S0 - 1/3*D0", "-3/2*S0 + 3/2*D0"}},
 };
 
-TEST(LwtBior3_1, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior3_1, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 // Under Periodic the factorisation is this pair of filters on the lane x
 // (offsets from x[2i]); the detail filter has two taps where the discrete
 // filter bank of Bior3_1 has four.
 TEST(LwtBior3_1, PeriodicFilters) {
-  check_periodic_filters<W>({{{-1, -0.35355339059327373}, {0, 1.0606601717798212}, {1, 1.0606601717798212},
+  check_periodic_filters(W, {{{-1, -0.35355339059327373}, {0, 1.0606601717798212}, {1, 1.0606601717798212},
                               {2, -0.35355339059327373}},
                              {{1, 1.0606601717798212}, {2, -0.35355339059327373}}});
 }

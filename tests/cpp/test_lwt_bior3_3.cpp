@@ -10,7 +10,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior3_3;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior3_3>;
 
 // Columns: s[0], s[1], ..., then d[0], d[1], ...
 const FormulaCase kFormulas[] = {
@@ -160,13 +160,13 @@ const FormulaCase kFormulas[] = {
      {"9/8*S0 - 3/8*S1 - 7/8*S2 + 15/8*D0 + 3/8*D1", "3/8*S0 + 15/8*S1 + 11/8*S2 - 3/8*D0 + 9/8*D1", "S2", "-1/4*S0 + 1/12*S1 + 5/12*S2 + 5/12*D0 + 1/12*D1", "-1/12*S0 - 5/12*S1 - 3/4*S2 - 1/12*D0 + 1/4*D1"}},
 };
 
-TEST(LwtBior3_3, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior3_3, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 // Away from the ends and under Periodic everywhere, the factorisation is
 // this pair of filters on the lane x (offsets from x[2i]).
 TEST(LwtBior3_3, PeriodicFilters) {
   constexpr double r = std::numbers::sqrt2;
-  check_periodic_filters<W>({{{-4, 3 * r / 64}, {-2, -7 * r / 64}, {-1, -9 * r / 64}, {0, 45 * r / 64},
+  check_periodic_filters(W, {{{-4, 3 * r / 64}, {-2, -7 * r / 64}, {-1, -9 * r / 64}, {0, 45 * r / 64},
                               {1, 45 * r / 64}, {2, -9 * r / 64}, {3, -7 * r / 64}, {5, 3 * r / 64}},
                              {{-2, -r / 8}, {0, -3 * r / 8}, {1, 3 * r / 8}, {3, r / 8}}});
 }

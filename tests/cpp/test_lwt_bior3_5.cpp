@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior3_5;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior3_5>;
 
 const WorkedCase kWorked[] = {
     // A constant lane: the detail is a rounding residue, not zero.
@@ -47,13 +47,13 @@ const WorkedCase kWorked[] = {
       1.0606601717798214}},
 };
 
-TEST(LwtBior3_5, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior3_5, WorkedValues) { check_worked(W, kWorked); }
 
 // d[3] is the last interior target of the predict, a vector leftover in f64.
 const PathCase kPaths[] = {
     {Fwd, Symmetric, F64, {1, 1, 1, 1}, {1, 1, 1, 1}, {{false, 3, -3.925231146709438e-17, -5.2336415289459174e-17}}},
 };
 
-TEST(LwtBior3_5, PathRoundings) { check_paths<W>(kPaths); }
+TEST(LwtBior3_5, PathRoundings) { check_paths(W, kPaths); }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior3_7;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior3_7>;
 
 const WorkedCase kWorked[] = {
     // forward
@@ -57,6 +57,6 @@ const WorkedCase kWorked[] = {
     {Inv, {Periodic, Symmetric}, C128, {c(-0.0, -0.0)}, {c(0, 0)}, {c(0, 0)}, {c(0, 0)}},
 };
 
-TEST(LwtBior3_7, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior3_7, WorkedValues) { check_worked(W, kWorked); }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior3_9;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior3_9>;
 
 const WorkedCase kWorked[] = {
     {Inv, {Zero}, F64, {1}, {3}, {-2.357022603955158}, {3.7123106012293747}},
@@ -31,7 +31,7 @@ const WorkedCase kWorked[] = {
     {AdjI, ALL_MODES, C128, {c(1, -1)}, {}, {c(0.47140452079103173, -0.47140452079103173)}, {}},
 };
 
-TEST(LwtBior3_9, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior3_9, WorkedValues) { check_worked(W, kWorked); }
 
 // Unit inputs on the shortest halves: the exact values before the scaling.
 const NearCase kNear[] = {
@@ -69,7 +69,7 @@ const NearCase kNear[] = {
     {Fwd, {Antireflect}, {1, 0}, {0, 0}, {5.0 / 12, 1.0 / 12}, {-15.0 / 8, -3.0 / 8}},
 };
 
-TEST(LwtBior3_9, UnitResponsesOnShortHalves) { check_near<W>(kNear); }
+TEST(LwtBior3_9, UnitResponsesOnShortHalves) { check_near(W, kNear); }
 
 // One even sample of a 64-sample periodic lane: the columns of the two
 // filters, exact before the scaling.
@@ -86,7 +86,7 @@ TEST(LwtBior3_9, PeriodicImpulseResponse) {
                95.0 / 16384, -109.0 / 16384, 469.0 / 196608, -21.0 / 65536}),
        at(16, {-9.0 / 8, -3.0 / 8})},
   };
-  check_near<W>(impulse);
+  check_near(W, impulse);
 }
 
 }  // namespace

@@ -20,13 +20,11 @@ const FormulaCase kFormulas[] = {
 };
 
 TEST(LwtBior3OneSample, RationalFormsOfTheAdjoints) {
-  const auto check = [&]<class W>(const char* name) {
-    SCOPED_TRACE(name);
-    check_formulas<W>(kFormulas);
-  };
-  check.operator()<vorl::bior::Bior3_5>("Bior3_5");
-  check.operator()<vorl::bior::Bior3_7>("Bior3_7");
-  check.operator()<vorl::bior::Bior3_9>("Bior3_9");
+  for (const std::size_t w : {wavelet_v<vorl::bior::Bior3_5>, wavelet_v<vorl::bior::Bior3_7>,
+                              wavelet_v<vorl::bior::Bior3_9>}) {
+    SCOPED_TRACE(std::string(vorl::WAVELET_NAMES[w]));
+    check_formulas(w, kFormulas);
+  }
 }
 
 }  // namespace

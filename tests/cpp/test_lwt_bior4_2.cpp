@@ -10,7 +10,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior4_2;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior4_2>;
 
 // Columns: s[0], s[1], ..., then d[0], d[1], ...
 const FormulaCase kFormulas[] = {
@@ -144,13 +144,13 @@ const FormulaCase kFormulas[] = {
      {"7/4*S0 + 1/4*S1 - 1/4*S2 + D0", "1/2*S0 + 3/2*S1 + 1/2*S2 + D0 + D1", "-1/4*S0 + 1/4*S1 + 7/4*S2 + D1", "-3/8*S0 - 1/8*S1 + 1/8*S2 + 1/4*D0", "1/8*S0 - 1/8*S1 - 3/8*S2 + 1/4*D1"}},
 };
 
-TEST(LwtBior4_2, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior4_2, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 // Under Periodic the factorisation is this pair of filters on the lane x
 // (offsets from x[2i]).
 TEST(LwtBior4_2, PeriodicFilters) {
   constexpr double r = std::numbers::sqrt2;
-  check_periodic_filters<W>({{{-3, 3 * r / 32}, {-2, -12 * r / 32}, {-1, 5 * r / 32}, {0, 40 * r / 32},
+  check_periodic_filters(W, {{{-3, 3 * r / 32}, {-2, -12 * r / 32}, {-1, 5 * r / 32}, {0, 40 * r / 32},
                               {1, 5 * r / 32}, {2, -12 * r / 32}, {3, 3 * r / 32}},
                              {{-1, r / 16}, {0, -4 * r / 16}, {1, 6 * r / 16}, {2, -4 * r / 16}, {3, r / 16}}});
 }

@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior4_4;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior4_4>;
 
 const WorkedCase kWorked[] = {
     {Fwd, ALL_MODES, F64, {1}, {}, {2.8284271247461903}, {}},
@@ -36,7 +36,7 @@ const WorkedCase kWorked[] = {
      {c(-0.7071067811865475, -0.7071067811865475)}, {c(0.25, 0.25)}, {c(-2, -2)}},
 };
 
-TEST(LwtBior4_4, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior4_4, WorkedValues) { check_worked(W, kWorked); }
 
 // Every step is exact on these halves, so each result is the exact value
 // below times the scale factor, rounded once.
@@ -68,7 +68,7 @@ const NearCase kNear[] = {
     {AdjI, {Zero}, {0, 0}, {1}, {1, 1}, {70.0 / 128}},
 };
 
-TEST(LwtBior4_4, UnitResponsesOnShortHalves) { check_near<W>(kNear); }
+TEST(LwtBior4_4, UnitResponsesOnShortHalves) { check_near(W, kNear); }
 
 const FormulaCase kFormulas[] = {
     {AdjF, 1, 1, all_but({Zero, Antisymmetric}), {"1/4*S0 - 2*D0", "1/4*S0 + 2*D0"}},
@@ -77,15 +77,15 @@ const FormulaCase kFormulas[] = {
     {AdjI, 1, 1, {Antisymmetric}, {"S0", "D0"}},
 };
 
-TEST(LwtBior4_4, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior4_4, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 // Constant lanes at a power of two give a zero detail and s = c/2 * Ks;
 // ramps under the linear extensions give a zero detail and s[i] = i * Ks.
 TEST(LwtBior4_4, ConstantAndRampLanes) {
   const auto zero = []<class T>(T, T, T) { return T(0); };
-  check_exact_lanes<W>(SAME_ON_ONE, 2, [](auto) { return 1; }, []<class T>(T, T ks, T) { return T(0.5) * ks; }, zero);
-  check_exact_lanes<W>({Smooth, Antireflect}, 4, [](auto q) { return q; },
-                       []<class T>(T i, T ks, T) { return i * ks; }, zero);
+  check_exact_lanes(W, SAME_ON_ONE, 2, [](auto) { return 1; }, []<class T>(T, T ks, T) { return T(0.5) * ks; }, zero);
+  check_exact_lanes(W, {Smooth, Antireflect}, 4, [](auto q) { return q; },
+                    []<class T>(T i, T ks, T) { return i * ks; }, zero);
 }
 
 }  // namespace

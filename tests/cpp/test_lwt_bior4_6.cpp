@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior4_6;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior4_6>;
 
 const Lane kS7{2, 8, 5, 7, -1, -8, -9};
 const Lane kD7{2, 5, 1, 3, 4, 7, -4};
@@ -73,7 +73,7 @@ const WorkedCase kWorked[] = {
     {AdjI, {Periodic}, F64, {3}, {5}, {5.65685424949238}, {1.4142135623730951}},
 };
 
-TEST(LwtBior4_6, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior4_6, WorkedValues) { check_worked(W, kWorked); }
 
 // Every intermediate value is exact here, so each result is the value below
 // times the scale factor, rounded once.
@@ -84,7 +84,7 @@ const NearCase kNear[] = {
     {AdjF, {Antisymmetric}, {3}, {5}, {8.485281374238571}, {1.7677669529663689}},
 };
 
-TEST(LwtBior4_6, UnitResponsesOnShortHalves) { check_near<W>(kNear); }
+TEST(LwtBior4_6, UnitResponsesOnShortHalves) { check_near(W, kNear); }
 
 const FormulaCase kFormulas[] = {
     {AdjF, 1, 1, {Zero}, {"3098/4096*S0 - D0", "447/8192*S0 + 5/4*D0"}},
@@ -93,6 +93,6 @@ const FormulaCase kFormulas[] = {
     {AdjI, 1, 1, {Periodic}, {"2*S0 + 2*D0", "-1/4*S0 + 1/4*D0"}},
 };
 
-TEST(LwtBior4_6, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior4_6, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior5_5;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior5_5>;
 
 // The lane 1, 2, ..., 8 split into its halves, and its complex companion
 // x[k] = (k + 1) + (8 - k) i.
@@ -93,7 +93,7 @@ const WorkedCase kWorked[] = {
      {0.55795115, 5.8723, 6.1595616, 12.866027}, Paths::Scalar},
 };
 
-TEST(LwtBior5_5, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior5_5, WorkedValues) { check_worked(W, kWorked); }
 
 // On one sample per half the taps of each step fold onto that sample.
 const FormulaCase kFormulas[] = {
@@ -105,6 +105,6 @@ const FormulaCase kFormulas[] = {
     {AdjI, 1, 1, {Antisymmetric}, {"3/4*S0 + 3/4*D0", "-2/3*S0 + 2/3*D0"}},
 };
 
-TEST(LwtBior5_5, RationalFormsOnShortHalves) { check_formulas<W>(kFormulas); }
+TEST(LwtBior5_5, RationalFormsOnShortHalves) { check_formulas(W, kFormulas); }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 using enum vorl::boundarys::BoundaryCondition;
-using W = vorl::bior::Bior6_8;
+constexpr std::size_t W = wavelet_v<vorl::bior::Bior6_8>;
 
 const Lane kOnes8{1, 1, 1, 1, 1, 1, 1, 1};
 const Lane kZeros8{0, 0, 0, 0, 0, 0, 0, 0};
@@ -49,6 +49,6 @@ const WorkedCase kWorked[] = {
     {AdjI, ALL_MODES, F32, {1}, {}, {0.17677669}, {}},
 };
 
-TEST(LwtBior6_8, WorkedValues) { check_worked<W>(kWorked); }
+TEST(LwtBior6_8, WorkedValues) { check_worked(W, kWorked); }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::bior::CDF5_3;
+constexpr std::size_t W = wavelet_v<vorl::bior::CDF5_3>;
 
 constexpr double Ks = 0.7071067811865476, Kd = 1.414213562373095;
 constexpr double u = std::numeric_limits<double>::denorm_min();
@@ -102,13 +102,13 @@ TEST(LiftingCdf53, WorkedValuesF64) {
        {0.8838834764831843, 1.0606601717798212, 2.474873734152916, 2.7400387770978716, 4.684582425360877},
        {-1.0606601717798214, -2.4748737341529163, -1.0606601717798214, -4.772970773009196}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingCdf53, WorkedValuesF32) {
   // The float pair is the float rounding of the double pair, so a round trip
   // of a lone sample lands one ulp below 1.
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F32, {1.0f}, {}, {0.70710677f}, {}},
       {Inv, ALL_MODES, F32, {0.70710677f}, {}, {0.99999994f}, {}},
   });

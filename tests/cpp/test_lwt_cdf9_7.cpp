@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::bior::CDF9_7;
+constexpr std::size_t W = wavelet_v<vorl::bior::CDF9_7>;
 
 constexpr double Ks = 1.1496043988602411, Kd = 0.8698644516247813;
 const double r2 = std::sqrt(2.0);
@@ -68,13 +68,13 @@ TEST(LiftingCdf97, WorkedValuesF64) {
       {AdjF, {B::Antisymmetric}, F64, {3}, {5}, {3 * Ks}, {5 * Kd}, Paths::Both, {.abs = 1e-14}},
       {AdjI, {B::Antisymmetric}, F64, {3}, {5}, {3 * Kd}, {5 * Ks}, Paths::Both, {.abs = 1e-14}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingCdf97, WorkedValuesF32) {
   // The float pair are the roundings of the double pair, not reciprocals
   // formed in float (1/1.1496044f would be 0.8698644042f).
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F32, {1.0f}, {}, {1.1496044397354126f}, {}},
       {Inv, ALL_MODES, F32, {1.0f}, {}, {0.8698644638061523f}, {}},
   });

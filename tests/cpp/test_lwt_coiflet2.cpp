@@ -5,10 +5,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::coiflet::Coiflet2;
+constexpr std::size_t W = wavelet_v<vorl::coiflet::Coiflet2>;
 
 TEST(LiftingCoiflet2, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Inv, ALL_MODES, F64, {1}, {}, {1.732151066496866}, {}},
       {Inv, ALL_MODES, C128, {c(1, 2)}, {}, {c(1.732151066496866, 3.464302132993732)}, {}},
       {AdjI, ALL_MODES, C128, {c(1, 2)}, {}, {c(1.732151066496866, 3.464302132993732)}, {}},
@@ -47,7 +47,7 @@ TEST(LiftingCoiflet2, WorkedValues) {
 // One-element halves: the adjoints apply their updates in the stated order,
 // each product and sum rounded separately.
 TEST(LiftingCoiflet2, OneSampleAdjointsFollowTheStatedOrder) {
-  expect_one_sample_sequences<W>({
+  expect_one_sample_sequences(W, {
       {AdjF, {B::Zero}, 0.5773168514813308, 1.732151066496866,
        {{'d', 0.4831467349857985}, {'s', -0.05251134278161462}, {'d', -0.13092196383207655},
         {'s', 0.10235638480685384}, {'d', 0.3418203790664599}, {'s', -0.3952094886200825}},

@@ -4,10 +4,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::coiflet::Coiflet3;
+constexpr std::size_t W = wavelet_v<vorl::coiflet::Coiflet3>;
 
 TEST(LiftingCoiflet3, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F64, {1.5}, {}, {1.763798516838001}, {}},
       {Inv, ALL_MODES, F64, {1.5}, {}, {1.2756559088356774}, {}},
       {Inv, ALL_MODES, F32, {2}, {}, {1.7008746f}, {}},

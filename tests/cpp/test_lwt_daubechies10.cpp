@@ -5,10 +5,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::daubechies::Daubechies10;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies10>;
 
 TEST(LiftingDaubechies10, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F64, {1}, {}, {3.9336655098798}, {}},
       {Inv, ALL_MODES, F64, {1}, {}, {0.2542158191865573}, {}},
       {Inv, ALL_MODES, F32, {1}, {}, {0.2542158f}, {}},
@@ -21,7 +21,7 @@ TEST(LiftingDaubechies10, WorkedValues) {
 // One-element halves: the adjoints apply their updates in the stated order,
 // each product and sum rounded separately.
 TEST(LiftingDaubechies10, OneSampleAdjointsFollowTheStatedOrder) {
-  expect_one_sample_sequences<W>({
+  expect_one_sample_sequences(W, {
       {AdjF, {B::Zero}, 3.9336655098798, 0.2542158191865573,
        {{'d', 0.1389378752738825}, {'s', -7.055732716417224}},
        1, 1},

@@ -14,12 +14,13 @@ using namespace vorl::testing;
 using vorl::daubechies::Daubechies1;
 using vorl::daubechies::Daubechies2;
 using vorl::daubechies::Daubechies3;
+constexpr std::size_t D1 = wavelet_v<Daubechies1>, D2 = wavelet_v<Daubechies2>, D3 = wavelet_v<Daubechies3>;
 
 constexpr double KS1 = 1.4142135623730951;
 constexpr double KD1 = 0.7071067811865475;
 
 TEST(LiftingDaubechies1, ForwardWorkedValues) {
-  check_worked<Daubechies1>({
+  check_worked(D1, {
       // A lane of length 1 is only scaled.
       {Fwd, ALL_MODES, F64, {3}, {}, {3 * KS1}, {}},
       {Fwd, {B::Periodic}, F64, {1, 1}, {1, 1}, {KS1, KS1}, {0, 0}},
@@ -33,7 +34,7 @@ TEST(LiftingDaubechies1, ForwardWorkedValues) {
 }
 
 TEST(LiftingDaubechies1, InverseWorkedValues) {
-  check_worked<Daubechies1>({
+  check_worked(D1, {
       {Inv, ALL_MODES, F64, {1}, {}, {KD1}, {}},
       {Inv, ALL_MODES, F64, {1}, {8}, {-4.949747468305834}, {6.363961030678928}},
       // s[1] reads the extension of d at index 1.
@@ -47,7 +48,7 @@ TEST(LiftingDaubechies1, InverseWorkedValues) {
 
 TEST(LiftingDaubechies1, AdjointWorkedValues) {
   const Lane s_ai = {7.071067811865475, 3.5355339059327373};
-  check_worked<Daubechies1>({
+  check_worked(D1, {
       {AdjF, ALL_MODES, F64, {3}, {}, {4.242640687119286}, {}},
       {AdjI, ALL_MODES, F64, {3}, {}, {2.1213203435596424}, {}},
       {AdjF, ALL_MODES, F64, {3}, {7}, {-2.828427124746189}, {7.071067811865475}},
@@ -66,11 +67,11 @@ TEST(LiftingDaubechies1, AdjointWorkedValues) {
 }
 
 TEST(LiftingDaubechies1, RoundTripOfOneSampleIsNotExact) {
-  check_round_trips<Daubechies1>({{{B::Symmetric}, F64, {7.0}, {}, {6.999999999999999}, {}}});
+  check_round_trips(D1, {{{B::Symmetric}, F64, {7.0}, {}, {6.999999999999999}, {}}});
 }
 
 TEST(LiftingDaubechies2, ForwardWorkedValues) {
-  check_worked<Daubechies2>({
+  check_worked(D2, {
       // d[2] is a vector leftover of the first predict step and s[0] the single
       // interior element of the update step: separate on the vector path only.
       {Fwd, {B::Symmetric}, F64, {1, 2, 3}, {4, 5, 6},
@@ -93,7 +94,7 @@ TEST(LiftingDaubechies2, ForwardWorkedValues) {
 }
 
 TEST(LiftingDaubechies2, InverseWorkedValues) {
-  check_worked<Daubechies2>({
+  check_worked(D2, {
       {Inv, ALL_MODES, F64, {1}, {}, {0.5176380902050415}, {}},
       // The last step's only interior element is a vector leftover.
       {Inv, SAME_ON_ONE, F64, {1}, {8}, {-4.949747468305833}, {6.3639610306789285}, Paths::Scalar},
@@ -108,11 +109,11 @@ TEST(LiftingDaubechies2, InverseWorkedValues) {
 }
 
 TEST(LiftingDaubechies2, RoundTripOfOneSampleIsNotExact) {
-  check_round_trips<Daubechies2>({{{B::Zero}, F64, {1.0}, {}, {0.9999999999999999}, {}}});
+  check_round_trips(D2, {{{B::Zero}, F64, {1.0}, {}, {0.9999999999999999}, {}}});
 }
 
 TEST(LiftingDaubechies2, AdjointWorkedValues) {
-  check_worked<Daubechies2>({
+  check_worked(D2, {
       {AdjF, ALL_MODES, F64, {3}, {}, {5.79555495773441}, {}},
       {AdjI, ALL_MODES, F64, {3}, {}, {1.5529142706151244}, {}},
       {AdjF, SAME_ON_ONE, F64, {3}, {7}, {-2.828427124746188}, {7.071067811865475}},
@@ -131,7 +132,7 @@ TEST(LiftingDaubechies2, AdjointWorkedValues) {
 }
 
 TEST(LiftingDaubechies3, ForwardWorkedValues) {
-  check_worked<Daubechies3>({
+  check_worked(D3, {
       {Fwd, ALL_MODES, F64, {1}, {}, {0.4318799915172828}, {}},
       {Fwd, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
       {Fwd, {B::Zero}, F64, {1}, {0}, {0.4318799915172828}, {-0.8159388362420901}},
@@ -142,7 +143,7 @@ TEST(LiftingDaubechies3, ForwardWorkedValues) {
 TEST(LiftingDaubechies3, InverseWorkedValues) {
   // d of one element extended up to three places beyond its end.
   const Lane s = {1, 2}, d = {3};
-  check_worked<Daubechies3>({
+  check_worked(D3, {
       {Inv, ALL_MODES, F64, {1}, {}, {2.3154580430707044}, {}},
       {Inv, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865475}, {0.7071067811865475}},
       {Inv, {B::Zero}, F64, {1}, {0}, {0.33640064456478425}, {0.8159388362420901}},
@@ -163,7 +164,7 @@ TEST(LiftingDaubechies3, InverseWorkedValues) {
 }
 
 TEST(LiftingDaubechies3, AdjointWorkedValues) {
-  check_worked<Daubechies3>({
+  check_worked(D3, {
       {AdjF, ALL_MODES, F64, {3}, {}, {1.2956399745518483}, {}},
       {AdjI, ALL_MODES, F64, {3}, {}, {6.9463741292121135}, {}},
       // Antireflect: position -2 scatters to index 0 twice (weight 2, then 1).
@@ -174,7 +175,7 @@ TEST(LiftingDaubechies3, AdjointWorkedValues) {
 
 // Under Zero an element whose taps all fall outside keeps its -0: no zero is added.
 TEST(LiftingDaubechies3, NegativeZeroSurvivesUnderZero) {
-  check_worked<Daubechies3>({
+  check_worked(D3, {
       {Fwd, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
       {Inv, {B::Zero}, F64, {0.5, -0.0}, {0.25}, {ANY, -0.0}, {ANY}},
   });
@@ -201,22 +202,22 @@ TEST(LiftingDaubechies1to3, SinglePrecisionConstants) {
 
   // The scale pairs, read back from lanes of one sample: forward gives 1*Ks,
   // inverse 1*Kd.
-  const auto scaled = [&]<class W>(LiftingOp op) {
+  const auto scaled = [&](std::size_t w, LiftingOp op) {
     std::vector<float> s = {1}, d;
-    apply_op<W>(op, SimdLevel::Scalar, s, d, B::Zero);
+    apply_op(w, op, SimdLevel::Scalar, s, d, B::Zero);
     return bits(s[0]);
   };
-  EXPECT_EQ(scaled.operator()<Daubechies1>(LiftingOp::Forward), 0x3FB504F3u);
-  EXPECT_EQ(scaled.operator()<Daubechies1>(LiftingOp::Inverse), 0x3F3504F3u);
-  EXPECT_EQ(scaled.operator()<Daubechies2>(LiftingOp::Forward), 0x3FF746EAu);
-  EXPECT_EQ(scaled.operator()<Daubechies2>(LiftingOp::Inverse), 0x3F0483EEu);
-  EXPECT_EQ(scaled.operator()<Daubechies3>(LiftingOp::Forward), 0x3EDD1F60u);
-  EXPECT_EQ(scaled.operator()<Daubechies3>(LiftingOp::Inverse), 0x40143077u);
+  EXPECT_EQ(scaled(D1, LiftingOp::Forward), 0x3FB504F3u);
+  EXPECT_EQ(scaled(D1, LiftingOp::Inverse), 0x3F3504F3u);
+  EXPECT_EQ(scaled(D2, LiftingOp::Forward), 0x3FF746EAu);
+  EXPECT_EQ(scaled(D2, LiftingOp::Inverse), 0x3F0483EEu);
+  EXPECT_EQ(scaled(D3, LiftingOp::Forward), 0x3EDD1F60u);
+  EXPECT_EQ(scaled(D3, LiftingOp::Inverse), 0x40143077u);
 }
 
 // Under Periodic on an even lane, forward equals the orthonormal Daubechies
 // analysis: s[i] = sum h[k] x[2i + k], d[i] = sum (-1)^k h[k] x[2i + 1 - k].
-template <class W> void expect_filter_identity(const std::vector<double>& h) {
+void expect_filter_identity(std::size_t w, const std::vector<double>& h) {
   PeriodicFilters f;
   for (std::size_t k = 0; k < h.size(); ++k) {
     f.s_taps.push_back({static_cast<int>(k), h[k]});
@@ -224,22 +225,20 @@ template <class W> void expect_filter_identity(const std::vector<double>& h) {
   }
   for (const std::size_t n : {2, 4, 6, 8, 10, 16, 30}) {
     SCOPED_TRACE("n = " + std::to_string(n));
-    check_periodic_filters<W>(f, n);
+    check_periodic_filters(w, f, n);
   }
 }
 
 TEST(LiftingDaubechies1to3, PeriodicForwardIsTheDaubechiesAnalysis) {
   const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0);
-  expect_filter_identity<Daubechies1>({1 / r2, 1 / r2});
-  expect_filter_identity<Daubechies2>(
-      {(1 + r3) / (4 * r2), (3 + r3) / (4 * r2), (3 - r3) / (4 * r2), (1 - r3) / (4 * r2)});
-  expect_filter_identity<Daubechies3>({0.33267055295008263, 0.8068915093110925, 0.45987750211849154,
-                                       -0.13501102001025458, -0.08544127388202666,
-                                       0.03522629188570953});
+  expect_filter_identity(D1, {1 / r2, 1 / r2});
+  expect_filter_identity(D2, {(1 + r3) / (4 * r2), (3 + r3) / (4 * r2), (3 - r3) / (4 * r2), (1 - r3) / (4 * r2)});
+  expect_filter_identity(D3, {0.33267055295008263, 0.8068915093110925, 0.45987750211849154, -0.13501102001025458,
+                              -0.08544127388202666, 0.03522629188570953});
 }
 
 TEST(LiftingDaubechies2, PeriodicConstantLane) {
-  check_worked<Daubechies2>({
+  check_worked(D2, {
       {Fwd, {B::Periodic}, F64, Lane(4, 3.0), Lane(4, 3.0), Lane(4, 3 * std::sqrt(2.0)), Lane(4, 0.0), Paths::Both,
        {.abs = 1e-14}},
   });
@@ -247,23 +246,23 @@ TEST(LiftingDaubechies2, PeriodicConstantLane) {
 
 // The adjoints are the transposes of the operations' matrices, short halves
 // included; Daubechies1's products are exact, so its matrices match exactly.
-template <class W> void expect_transposed_matrices(double tolerance) {
+void expect_transposed_matrices(std::size_t w, double tolerance) {
   for (const SimdLevel path : lifting_paths())
     for (const B bc : ALL_BOUNDARY_CONDITIONS)
       for (std::size_t n = 0; n <= 9; ++n)
         for (const auto& [op, adj] : {std::pair{LiftingOp::Forward, LiftingOp::AdjointForward},
                                       std::pair{LiftingOp::Inverse, LiftingOp::AdjointInverse}}) {
-          const auto m = lifting_matrix<W>(op, path, (n + 1) / 2, n / 2, bc);
-          const auto a = lifting_matrix<W>(adj, path, (n + 1) / 2, n / 2, bc);
+          const auto m = lifting_matrix(w, op, path, (n + 1) / 2, n / 2, bc);
+          const auto a = lifting_matrix(w, adj, path, (n + 1) / 2, n / 2, bc);
           EXPECT_LE(transpose_mismatch(m, a), tolerance)
               << op_name(adj) << ' ' << bc_name(bc) << ' ' << path_name(path) << " n=" << n;
         }
 }
 
 TEST(LiftingDaubechies1to3, AdjointMatricesAreTransposes) {
-  expect_transposed_matrices<Daubechies1>(0);
-  expect_transposed_matrices<Daubechies2>(1e-14);
-  expect_transposed_matrices<Daubechies3>(1e-14);
+  expect_transposed_matrices(D1, 0);
+  expect_transposed_matrices(D2, 1e-14);
+  expect_transposed_matrices(D3, 1e-14);
 }
 
 }  // namespace

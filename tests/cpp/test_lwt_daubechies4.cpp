@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::daubechies::Daubechies4;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies4>;
 
 constexpr double Ks = 2.613118369777005, Kd = 0.3826845395011083;
 const double r2 = std::sqrt(2.0);
@@ -63,12 +63,12 @@ TEST(LiftingDaubechies4, WorkedValuesF64) {
       {AdjI, {B::Antisymmetric}, F64, {1}, {0}, {-0.62042}, {-0.78427}, Paths::Both, {.abs = 1e-5}},
       {AdjI, {B::Antisymmetric}, F64, {0}, {1}, {0.78427}, {-0.62042}, Paths::Both, {.abs = 1e-5}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingDaubechies4, WorkedValuesF32) {
   // The float pair is its own reciprocal pair too.
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F32, {1.0f}, {}, {2.6131184f}, {}},
       {Inv, ALL_MODES, F32, {1.0f}, {}, {0.38268453f}, {}},
   });

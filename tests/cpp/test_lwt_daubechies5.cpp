@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::daubechies::Daubechies5;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies5>;
 
 constexpr double Ks = 0.3473890401932267, Kd = 2.8786170094594072;
 
@@ -41,7 +41,7 @@ TEST(LiftingDaubechies5, WorkedValuesF64) {
       {AdjI, {B::Antisymmetric}, F64, {0}, {1},
        {0.44273346980950273}, {-0.8966532633690897}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingDaubechies5, WorkedValuesF32) {
@@ -50,7 +50,7 @@ TEST(LiftingDaubechies5, WorkedValuesF32) {
   const Lane inv_d = {1.105045f, 1.2192752f, 2.7815962f, 4.2053175f, 5.7921605f, 6.8030643f};
   Lane inv_s_scalar = inv_s, inv_d_scalar = inv_d;
   inv_s_scalar[4] = 1.2583512f, inv_d_scalar[1] = 1.2192754f, inv_d_scalar[2] = 2.781596f;
-  check_worked<W>({
+  check_worked(W, {
       {Inv, ALL_MODES, F32, {1.0f}, {}, {2.878617f}, {}},
       {Inv, ALL_MODES, F32, {0.7f}, {}, {2.0150319f}, {}},
       {Inv, {B::Symmetric}, F32, s7, d6, inv_s, inv_d, Paths::Vector},
@@ -82,7 +82,7 @@ TEST(LiftingDaubechies5, WorkedValuesC128) {
   auto two_one = [](Modes modes, double s0, double s1, double d0) {
     return WorkedCase{Inv, modes, C128, {1, 0}, {0}, {s0, s1}, {d0}, Paths::Both, {.abs = 1e-6}};
   };
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, C128, {{1, -1}}, {}, {{Ks, -Ks}}, {}},
       {Fwd, SAME_ON_ONE, C128, {{1, 2}}, {0},
        {{0.7071067811865475, 1.414213562373095}}, {{-0.7071067811865476, -1.4142135623730951}}},
@@ -119,7 +119,7 @@ TEST(LiftingDaubechies5, WorkedValuesC128) {
 }
 
 TEST(LiftingDaubechies5, WorkedValuesC64) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, C64, {{1, -1}}, {}, {{0.34738904f, -0.34738904f}}, {}},
       {Fwd, {B::Periodic}, C64, {{1, 2}}, {0},
        {{0.70710677f, 1.4142135f}}, {{-0.7071068f, -1.4142137f}}},

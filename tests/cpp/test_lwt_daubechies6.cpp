@@ -7,7 +7,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::daubechies::Daubechies6;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies6>;
 
 constexpr double Ks = 3.121464721105672, Kd = 0.32036242256352787;
 
@@ -62,11 +62,11 @@ TEST(LiftingDaubechies6, WorkedValuesF64) {
       {AdjI, {B::Antisymmetric}, F64, {0}, {1},
        {0.023714948878157754}, {-0.9997187610521802}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingDaubechies6, WorkedValuesF32) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F32, {1}, {}, {3.1214647f}, {}},
       {Fwd, SAME_ON_ONE, F32, {1}, {0}, {0.7071067f}, {-0.7071068f}},
       {Fwd, {B::Zero}, F32, {1}, {0}, {0.1510543f}, {-1.420637f}},
@@ -93,7 +93,7 @@ TEST(LiftingDaubechies6, WorkedValuesF32) {
 }
 
 TEST(LiftingDaubechies6, WorkedValuesC128) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, C128, {{1.5, -2}}, {}, {{4.682197081658508, -6.242929442211344}}, {}},
       {Fwd, SAME_ON_ONE, C128, {{1, 2}}, {{3, -1}},
        {{2.8284271247461903, 0.707106781186548}}, {{1.4142135623730954, -2.1213203435596424}}},
@@ -115,7 +115,7 @@ TEST(LiftingDaubechies6, WorkedValuesC128) {
 }
 
 TEST(LiftingDaubechies6, WorkedValuesC64) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, C64, {{1.5, -2}}, {}, {{4.682197f, -6.2429295f}}, {}},
       {Fwd, SAME_ON_ONE, C64, {{1, 2}}, {{3, -1}},
        {{2.8284273f, 0.7071063f}}, {{1.4142139f, -2.1213205f}}},

@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::daubechies::Daubechies7;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies7>;
 
 
 // The approximation filter (to ten decimals) that forward applies under
@@ -84,11 +84,11 @@ TEST(LiftingDaubechies7, WorkedValuesF64) {
       {AdjI, {B::Periodic}, F64, e0, z8, adj_s, adj_d, Paths::Both, {.abs = 1e-6}},
       {AdjI, {B::Symmetric}, F64, e0, z8, adj_sym_s, Want(8, ANY), Paths::Both, {.abs = 1e-6}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 TEST(LiftingDaubechies7, WorkedValuesF32) {
-  check_worked<W>({
+  check_worked(W, {
       {AdjF, ALL_MODES, F32, {2}, {}, {0.5980214f}, {}},
       {AdjI, ALL_MODES, F32, {2}, {}, {6.6887236f}, {}},
   });
@@ -96,7 +96,7 @@ TEST(LiftingDaubechies7, WorkedValuesF32) {
 
 TEST(LiftingDaubechies7, WorkedValuesC128) {
   const std::complex<double> one{1, 0}, i{0, 1};
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, C128, {{2, 4}}, {}, {{0.5980214151705948, 1.1960428303411896}}, {}},
       {Fwd, {B::Zero}, C128, {one}, {i},
        {{0.2990107075852974, 1.523010585876264}}, {{-0.6322251587531024, 0.12412395148470112}}},
@@ -121,7 +121,7 @@ TEST(LiftingDaubechies7, WorkedValuesC128) {
 
 TEST(LiftingDaubechies7, WorkedValuesC64) {
   const std::complex<double> one{1, 0}, i{0, 1};
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, {B::Zero}, C64, {one}, {i},
        {{0.2990107f, 1.5230106f}}, {{-0.63222516f, 0.12412392f}}},
       {Fwd, {B::Periodic}, C64, {one}, {i},

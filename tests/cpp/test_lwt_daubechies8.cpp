@@ -9,7 +9,7 @@ namespace {
 
 using namespace vorl::testing;
 
-using W = vorl::daubechies::Daubechies8;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies8>;
 
 constexpr double Ks = 3.5521621249988424, Kd = 0.28151868209008785;
 constexpr double c1 = -5.7496416120242895, c2a = 0.16881724371813134;
@@ -56,7 +56,7 @@ TEST(LiftingDaubechies8, WorkedValuesF64) {
       {AdjI, {B::Symmetric}, F64, s8, d8,
        {8.02, 4.81, -1.61, 14.2}, {-2.82, 7.79, -15.4, 13.2}, Paths::Both, {.rel = sig3}},
   };
-  check_worked<W>(cases);
+  check_worked(W, cases);
 }
 
 // Complex lanes with real parts 1, 2, ..., n and imaginary parts n, ..., 1.
@@ -67,7 +67,7 @@ std::pair<Lane, Lane> complex_lane(int n) {
 TEST(LiftingDaubechies8, WorkedValuesComplex) {
   const auto [s8, d8] = complex_lane(8);
   const auto [s10, d10] = complex_lane(10);
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, {B::Symmetric}, C128, s8, d8,
        {{3.79, 8.94}, {6.43, 6.30}, {9.02, 3.71}, {11.8, 0.903}},
        {{1.73, -1.73}, {0.111, -0.111}, {0.325, -0.325}, {-0.169, 0.169}}, Paths::Both, {.rel = sig3}},
@@ -78,7 +78,7 @@ TEST(LiftingDaubechies8, WorkedValuesComplex) {
        {{8.02, 20.1}, {4.81, -0.853}, {-1.61, 5.10}, {14.2, 1.09}},
        {{-2.82, -3.93}, {7.79, 5.33}, {-15.4, -8.56}, {13.2, 4.33}}, Paths::Both, {.rel = sig3}},
   });
-  check_worked<W>({
+  check_worked(W, {
       {AdjF, {B::Symmetric}, C64, {{1, 4}, {3, 2}}, {{2, 3}, {4, 1}},
        {{-5.37, -5.49}, {3.95, 6.91}}, {{5.99, 7.24}, {1.08, -0.174}}, Paths::Both, {.rel = sig3}},
   });

@@ -4,10 +4,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::daubechies::Daubechies9;
+constexpr std::size_t W = wavelet_v<vorl::daubechies::Daubechies9>;
 
 TEST(LiftingDaubechies9, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Inv, ALL_MODES, F64, {1}, {}, {3.7480349700008464}, {}},
       {AdjI, ALL_MODES, F64, {1}, {}, {3.7480349700008464}, {}},
       {Inv, ALL_MODES, F32, {1}, {}, {3.748034954071045f}, {}},

@@ -133,7 +133,7 @@ TEST(LiftingEngine, SeparateClassIsNotContracted) {
     for (const SimdLevel path : lifting_paths()) {
       const double d_mid = path == SimdLevel::Scalar ? d_fused : d_sep;
       std::vector<double> s = {s0}, d = {d0};
-      apply_op<Daubechies2>(LiftingOp::Forward, path, s, d, B::Zero);
+      apply_op(wavelet_v<Daubechies2>, LiftingOp::Forward, path, s, d, B::Zero);
       EXPECT_EQ(s[0], s_of(d_mid)) << path_name(path);
       EXPECT_EQ(d[0], d_mid * kd) << path_name(path);
     }
@@ -145,7 +145,7 @@ TEST(LiftingEngine, EmptyLaneChangesNothing) {
     for (const LiftingOp op : ALL_LIFTING_OPS)
       for (const B bc : ALL_BOUNDARY_CONDITIONS) {
         std::vector<double> s, d;
-        apply_op<Daubechies3>(op, path, s, d, bc);
+        apply_op(wavelet_v<Daubechies3>, op, path, s, d, bc);
         EXPECT_TRUE(s.empty() && d.empty());
       }
 }
@@ -164,9 +164,9 @@ TEST(LiftingEngine, ComplexIsTwoRealLanes) {
         for (std::size_t i = 0; i < 12; ++i) s[i] = {re_s[i], im_s[i]};
         for (std::size_t i = 0; i < 11; ++i) d[i] = {re_d[i], im_d[i]};
         auto rs = re_s, rd = re_d, is = im_s, id = im_d;
-        apply_op<Daubechies3>(op, path, s, d, bc);
-        apply_op<Daubechies3>(op, SimdLevel::Scalar, rs, rd, bc);
-        apply_op<Daubechies3>(op, SimdLevel::Scalar, is, id, bc);
+        apply_op(wavelet_v<Daubechies3>, op, path, s, d, bc);
+        apply_op(wavelet_v<Daubechies3>, op, SimdLevel::Scalar, rs, rd, bc);
+        apply_op(wavelet_v<Daubechies3>, op, SimdLevel::Scalar, is, id, bc);
         for (std::size_t i = 0; i < 12; ++i) {
           EXPECT_EQ(s[i].real(), rs[i]);
           EXPECT_EQ(s[i].imag(), is[i]);
@@ -185,7 +185,7 @@ TEST(LiftingEngine, WaveletsWithoutDefinitionAreNotBuilt) {
       for (const LiftingOp op : ALL_LIFTING_OPS) {
         std::vector<double> s(3, 1.0), d(2, 1.0);
         try {
-          apply_op<W>(op, SimdLevel::Scalar, s, d, B::Symmetric);
+          apply_entry<W>(op, SimdLevel::Scalar, s, d, B::Symmetric);
           ADD_FAILURE() << vorl::WAVELET_NAMES[k] << " ran";
         } catch (const vorl::Panic& e) {
           EXPECT_EQ(e.message(), "lifting kernels for " + std::string(vorl::WAVELET_NAMES[k]) + " are not built");

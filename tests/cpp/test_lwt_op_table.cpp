@@ -34,20 +34,19 @@ TEST(LiftingOpTable, SlotsRunTheirOperationOnTheProcessPath) {
   std::mt19937_64 rng(17);
   for_each_element_type([&]<class T>() {
     const auto& g = LIFTING_OP_TABLE.get<T>();
-    vorl::for_each_wavelet([&]<class W>(std::size_t w) {
-      if constexpr (vorl::lwt::has_lifting_definition_v<W>) {
-        for (const LiftingOp op : ALL_LIFTING_OPS)
-          for (const B bc : ALL_BOUNDARY_CONDITIONS)
-            for (const auto& [ns, nd] : {std::pair<std::size_t, std::size_t>{13, 12}, {11, 10}}) {
-              const auto s0 = random_half<T>(ns, rng), d0 = random_half<T>(nd, rng);
-              auto s = s0, d = d0, ws = s0, wd = d0;
-              g[op][w](std::span<T>(s), std::span<T>(d), bc);
-              apply_op<W>(op, vorl::simd::ARCH.level(), ws, wd, bc);
-              EXPECT_TRUE(same_bits(s, ws) && same_bits(d, wd))
-                  << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>();
-            }
-      }
-    });
+    for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w) {
+      if (!has_lifting_definition(w)) continue;
+      for (const LiftingOp op : ALL_LIFTING_OPS)
+        for (const B bc : ALL_BOUNDARY_CONDITIONS)
+          for (const auto& [ns, nd] : {std::pair<std::size_t, std::size_t>{13, 12}, {11, 10}}) {
+            const auto s0 = random_half<T>(ns, rng), d0 = random_half<T>(nd, rng);
+            auto s = s0, d = d0, ws = s0, wd = d0;
+            g[op][w](std::span<T>(s), std::span<T>(d), bc);
+            apply_op(w, op, vorl::simd::ARCH.level(), ws, wd, bc);
+            EXPECT_TRUE(same_bits(s, ws) && same_bits(d, wd))
+                << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>();
+          }
+    }
   });
 }
 
@@ -57,47 +56,44 @@ TEST(LiftingOpTable, LengthsThroughTheEntries) {
                                                                 {2, 0}, {6, 3}, {2, 5}};
   for_each_element_type([&]<class T>() {
     const auto& g = LIFTING_OP_TABLE.get<T>();
-    vorl::for_each_wavelet([&]<class W>(std::size_t w) {
-      if constexpr (vorl::lwt::has_lifting_definition_v<W>) {
-        for (const LiftingOp op : ALL_LIFTING_OPS) {
-          for (const auto& [ns, nd] : good) {
-            std::vector<T> s(ns, T(1)), d(nd, T(1));
-            EXPECT_NO_THROW(g[op][w](std::span<T>(s), std::span<T>(d), B::Symmetric));
+    for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w) {
+      if (!has_lifting_definition(w)) continue;
+      for (const LiftingOp op : ALL_LIFTING_OPS) {
+        for (const auto& [ns, nd] : good) {
+          std::vector<T> s(ns, T(1)), d(nd, T(1));
+          EXPECT_NO_THROW(g[op][w](std::span<T>(s), std::span<T>(d), B::Symmetric));
+        }
+        for (const auto& [ns, nd] : bad) {
+          std::vector<T> s(ns, T(1)), d(nd, T(2));
+          try {
+            g[op][w](std::span<T>(s), std::span<T>(d), B::Symmetric);
+            ADD_FAILURE() << vorl::WAVELET_NAMES[w] << " accepted (" << ns << ", " << nd << ")";
+          } catch (const vorl::Panic& e) {
+            EXPECT_EQ(e.message(), "detail and scaling coefficient arrays must have compatible lengths");
           }
-          for (const auto& [ns, nd] : bad) {
-            std::vector<T> s(ns, T(1)), d(nd, T(2));
-            try {
-              g[op][w](std::span<T>(s), std::span<T>(d), B::Symmetric);
-              ADD_FAILURE() << vorl::WAVELET_NAMES[w] << " accepted (" << ns << ", " << nd << ")";
-            } catch (const vorl::Panic& e) {
-              EXPECT_EQ(e.message(), "detail and scaling coefficient arrays must have compatible lengths");
-            }
-            EXPECT_EQ(s, std::vector<T>(ns, T(1)));
-            EXPECT_EQ(d, std::vector<T>(nd, T(2)));
-          }
+          EXPECT_EQ(s, std::vector<T>(ns, T(1)));
+          EXPECT_EQ(d, std::vector<T>(nd, T(2)));
         }
       }
-    });
+    }
   });
 }
 
 TEST(LiftingOpTable, SlotsOfWaveletsWithoutDefinitionStop) {
   for_each_element_type([&]<class T>() {
     const auto& g = LIFTING_OP_TABLE.get<T>();
-    vorl::for_each_wavelet([&]<class W>(std::size_t w) {
-      if constexpr (!vorl::lwt::has_lifting_definition_v<W>) {
-        for (const LiftingOp op : ALL_LIFTING_OPS) {
-          std::vector<T> s(3), d(2);
-          try {
-            g[op][w](std::span<T>(s), std::span<T>(d), B::Symmetric);
-            ADD_FAILURE() << vorl::WAVELET_NAMES[w] << " ran";
-          } catch (const vorl::Panic& e) {
-            EXPECT_EQ(e.message(),
-                      "lifting kernels for " + std::string(vorl::WAVELET_NAMES[w]) + " are not built");
-          }
+    for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w) {
+      if (has_lifting_definition(w)) continue;
+      for (const LiftingOp op : ALL_LIFTING_OPS) {
+        std::vector<T> s(3), d(2);
+        try {
+          g[op][w](std::span<T>(s), std::span<T>(d), B::Symmetric);
+          ADD_FAILURE() << vorl::WAVELET_NAMES[w] << " ran";
+        } catch (const vorl::Panic& e) {
+          EXPECT_EQ(e.message(), "lifting kernels for " + std::string(vorl::WAVELET_NAMES[w]) + " are not built");
         }
       }
-    });
+    }
   });
 }
 

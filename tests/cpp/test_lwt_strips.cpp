@@ -33,52 +33,44 @@ template <class T> struct Rows {
   }
 };
 
-// Operation op of wavelet w on path P over strips s and d.
-template <BodyPath P, class T>
-void run(std::size_t w, LiftingOp op, vorl::iter::Strip<T> s, vorl::iter::Strip<T> d, B bc) {
-  using R = vorl::component_t<T>;
-  vorl::lwt::run_lifting(*vorl::lwt::lifting_plan<R>(w), op, vorl::lwt::LiftingHalves<R>::of(s, d), bc,
-                         vorl::lwt::LiftingRun{P});
-}
-
-template <BodyPath P> void check_path() {
+void check_path(BodyPath p) {
   std::mt19937_64 rng(29);
   const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{1, 0}, {1, 1}, {2, 1}, {3, 3},
                                                                     {5, 4}, {12, 12}, {19, 18}, {34, 33}};
   for_each_element_type([&]<class T>() {
-    vorl::for_each_wavelet([&]<class W>(std::size_t w) {
-      if constexpr (vorl::lwt::has_lifting_definition_v<W>) {
-        for (const LiftingOp op : ALL_LIFTING_OPS)
-          for (const B bc : ALL_BOUNDARY_CONDITIONS)
-            for (const auto& [ns, nd] : lengths)
-              for (const auto& [lanes, gap] : {std::pair<std::size_t, std::size_t>{1, 2}, {3, 2}, {9, 2}, {21, 2}, {5, 0}}) {
-                Rows<T> s(ns, lanes, rng, gap), d(nd, lanes, rng, gap);
-                const auto before = s.data;
-                std::vector<std::vector<T>> ws, wd;
-                for (std::size_t k = 0; k < lanes; ++k) {
-                  ws.push_back(s.lane(k));
-                  wd.push_back(d.lane(k));
-                  run<P>(w, op, vorl::lwt::lane_strip(ws[k].data(), ns), vorl::lwt::lane_strip(wd[k].data(), nd), bc);
-                }
-                run<P>(w, op, s.strip(), d.strip(), bc);
-                for (std::size_t k = 0; k < lanes; ++k)
-                  ASSERT_TRUE(same_bits(s.lane(k), ws[k]) && same_bits(d.lane(k), wd[k]))
-                      << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << " ns " << ns
-                      << " lanes " << lanes << " lane " << k;
-                for (std::size_t i = 0; i < ns; ++i)
-                  for (std::size_t k = lanes; k < s.step; ++k)
-                    ASSERT_EQ(std::memcmp(&s.data[i * s.step + k], &before[i * s.step + k], sizeof(T)), 0);
+    for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w) {
+      if (!has_lifting_definition(w)) continue;
+      for (const LiftingOp op : ALL_LIFTING_OPS)
+        for (const B bc : ALL_BOUNDARY_CONDITIONS)
+          for (const auto& [ns, nd] : lengths)
+            for (const auto& [lanes, gap] : {std::pair<std::size_t, std::size_t>{1, 2}, {3, 2}, {9, 2}, {21, 2}, {5, 0}}) {
+              Rows<T> s(ns, lanes, rng, gap), d(nd, lanes, rng, gap);
+              const auto before = s.data;
+              std::vector<std::vector<T>> ws, wd;
+              for (std::size_t k = 0; k < lanes; ++k) {
+                ws.push_back(s.lane(k));
+                wd.push_back(d.lane(k));
+                run_on_strips(w, op, vorl::lwt::lane_strip(ws[k].data(), ns), vorl::lwt::lane_strip(wd[k].data(), nd),
+                              bc, {p});
               }
-      }
-    });
+              run_on_strips(w, op, s.strip(), d.strip(), bc, {p});
+              for (std::size_t k = 0; k < lanes; ++k)
+                ASSERT_TRUE(same_bits(s.lane(k), ws[k]) && same_bits(d.lane(k), wd[k]))
+                    << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << " ns " << ns
+                    << " lanes " << lanes << " lane " << k;
+              for (std::size_t i = 0; i < ns; ++i)
+                for (std::size_t k = lanes; k < s.step; ++k)
+                  ASSERT_EQ(std::memcmp(&s.data[i * s.step + k], &before[i * s.step + k], sizeof(T)), 0);
+            }
+    }
   });
 }
 
-TEST(LiftingStrips, ScalarPathMatchesItsLaneForms) { check_path<BodyPath::Scalar>(); }
+TEST(LiftingStrips, ScalarPathMatchesItsLaneForms) { check_path(BodyPath::Scalar); }
 
 TEST(LiftingStrips, VectorPathMatchesItsLaneForms) {
   if (!vorl::simd::available(vorl::simd::detect_level())) GTEST_SKIP();
-  check_path<BodyPath::Vector>();
+  check_path(BodyPath::Vector);
 }
 
 TEST(LiftingStrips, EntriesCheckTheirStrips) {

@@ -5,10 +5,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::symlet::Symlet4;
+constexpr std::size_t W = wavelet_v<vorl::symlet::Symlet4>;
 
 TEST(LiftingSymlet4, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Inv, ALL_MODES, F64, {3}, {}, {1.2824259206719577}, {}},
       {AdjI, SAME_ON_ONE, F64, {1}, {1}, {1.4142135623730956}, {-1.298581469770311e-16}},
       {Fwd, {B::Symmetric}, F64, {0, 2, 4, 6}, {1, 3, 5, 7}, {4.22208942823, 7.01127828629, 6.27397056516, 8.31904943119}, {12.0788367368, 7.7887712975, 1.20292789483, 0}, Paths::Both, {.abs = 1e-11, .rel = 1e-11}},
@@ -30,7 +30,7 @@ TEST(LiftingSymlet4, WorkedValues) {
 // One-element halves: the adjoints apply their updates in the stated order,
 // each product and sum rounded separately.
 TEST(LiftingSymlet4, OneSampleAdjointsFollowTheStatedOrder) {
-  expect_one_sample_sequences<W>({
+  expect_one_sample_sequences(W, {
       {AdjF, {B::Zero}, 2.3393164093471213, 0.42747530689065255,
        {{'s', -0.8991460629763234}, {'d', 0.3392439918648426}, {'s', -0.3911469419689111}},
        1, 1},

@@ -9,10 +9,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::symlet::Symlet5;
+constexpr std::size_t W = wavelet_v<vorl::symlet::Symlet5>;
 
 TEST(LiftingSymlet5, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
       {Fwd, ALL_MODES, F32, {1}, {}, {-0.22043274f}, {}},
       {AdjF, ALL_MODES, F64, {1}, {}, {-0.22043274055001796}, {}},
@@ -45,7 +45,7 @@ TEST(LiftingSymlet5, ForwardIsTheSym5FilterBankUnderPeriodic) {
       for (int j = 0; j < n; ++j) {
         std::vector<double> s(half, 0.0), d(half, 0.0);
         (j % 2 == 0 ? s : d)[j / 2] = 1.0;
-        apply_op<W>(Fwd, path, s, d, B::Periodic);
+        apply_op(W, Fwd, path, s, d, B::Periodic);
         for (int k = 0; k < half; ++k) {
           const int ms = tap(j, 2 * k, n), md = tap(j, 2 * k - 8, n);
           const double want_s = ms < 10 ? lo[9 - ms] : 0.0;

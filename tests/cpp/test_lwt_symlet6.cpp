@@ -5,10 +5,10 @@
 namespace {
 
 using namespace vorl::testing;
-using W = vorl::symlet::Symlet6;
+constexpr std::size_t W = wavelet_v<vorl::symlet::Symlet6>;
 
 TEST(LiftingSymlet6, WorkedValues) {
-  check_worked<W>({
+  check_worked(W, {
       {Fwd, ALL_MODES, F64, {1}, {}, {-0.40795359666816766}, {}},
       {Fwd, ALL_MODES, F32, {1}, {}, {-0.4079536f}, {}},
       {Inv, ALL_MODES, F64, {1}, {}, {-2.451259182826637}, {}},
@@ -27,7 +27,7 @@ TEST(LiftingSymlet6, WorkedValues) {
 // One-element halves: the adjoints apply their updates in the stated order,
 // each product and sum rounded separately.
 TEST(LiftingSymlet6, OneSampleAdjointsFollowTheStatedOrder) {
-  expect_one_sample_sequences<W>({
+  expect_one_sample_sequences(W, {
       {AdjF, {B::Zero}, -0.40795359666816766, -2.451259182826637,
        {{'s', 0.05987991718415274}, {'d', 0.2155407618211087}, {'s', -0.2266091476054093}},
        1, 1},

@@ -17,23 +17,13 @@ using vorl::lwt::BodyPath;
 using vorl::lwt::LiftingRun;
 using Wave = LiftingRun::Wave;
 
-// Operation op of wavelet w on a lane's halves, run as `how` says.
-template <class T>
-void run(std::size_t w, LiftingOp op, std::vector<T>& s, std::vector<T>& d, B bc, const LiftingRun& how) {
-  using R = vorl::component_t<T>;
-  vorl::lwt::run_lifting(*vorl::lwt::lifting_plan<R>(w), op,
-                         vorl::lwt::LiftingHalves<R>::of(vorl::lwt::lane_strip(s.data(), s.size()),
-                                                         vorl::lwt::lane_strip(d.data(), d.size())),
-                         bc, how);
-}
-
 bool wavefront_applies(B bc) { return bc != B::Periodic && bc != B::Antireflect; }
 
 TEST(LiftingWavefront, GivesTheSweepsBitsOnTheScalarPath) {
   std::mt19937_64 rng(41);
   for_each_element_type([&]<class T>() {
     for (std::size_t w = 0; w < vorl::WAVELET_COUNT; ++w) {
-      if (vorl::lwt::lifting_plan<vorl::component_t<T>>(w) == nullptr) continue;
+      if (!has_lifting_definition(w)) continue;
       for (const B bc : ALL_BOUNDARY_CONDITIONS) {
         if (!wavefront_applies(bc)) continue;
         for (const auto& [ns, nd] : {std::pair<std::size_t, std::size_t>{701, 700}, {1200, 1200}})
@@ -41,8 +31,8 @@ TEST(LiftingWavefront, GivesTheSweepsBitsOnTheScalarPath) {
             const auto s0 = random_half<T>(ns, rng), d0 = random_half<T>(nd, rng);
             for (const LiftingOp op : {LiftingOp::Forward, LiftingOp::Inverse}) {
               auto s = s0, d = d0, ws = s0, wd = d0;
-              run(w, op, ws, wd, bc, {BodyPath::Scalar, Wave::Never});
-              run(w, op, s, d, bc, {BodyPath::Scalar, Wave::Always, tile, segments});
+              run_on_lane(w, op, ws, wd, bc, {BodyPath::Scalar, Wave::Never});
+              run_on_lane(w, op, s, d, bc, {BodyPath::Scalar, Wave::Always, tile, segments});
               ASSERT_TRUE(same_bits(s, ws) && same_bits(d, wd))
                   << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << ' ' << bc_name(bc)
                   << " ns " << ns << " tile " << tile << " segments " << segments;
@@ -62,8 +52,8 @@ template <class T> void check_long_lane(std::size_t w, std::mt19937_64& rng) {
       const auto s0 = random_half<T>(ns, rng), d0 = random_half<T>(nd, rng);
       for (const LiftingOp op : {LiftingOp::Forward, LiftingOp::Inverse}) {
         auto s = s0, d = d0, ws = s0, wd = d0;
-        run(w, op, s, d, bc, {BodyPath::Vector});
-        run(w, op, ws, wd, bc, {BodyPath::Vector, Wave::Never});
+        run_on_lane(w, op, s, d, bc, {BodyPath::Vector});
+        run_on_lane(w, op, ws, wd, bc, {BodyPath::Vector, Wave::Never});
         ASSERT_TRUE(same_bits(s, ws) && same_bits(d, wd))
             << vorl::WAVELET_NAMES[w] << ' ' << op_name(op) << ' ' << type_name<T>() << " ns " << ns;
       }
