@@ -110,7 +110,11 @@ template <class Path, class S, std::size_t C, class R>
                                   boundarys::BoundaryCondition bc) {
   using Arith = TapArith<Path>;
   for (std::size_t i = r0; i < r1; ++i) {
-    R* e = t + C * i;
+    // Unrolled, each tap's coefficient is a constant, so its class (plain,
+    // unit, negated unit) is chosen at compile time.
+    R e[C];
+    for (std::size_t c = 0; c < C; ++c) e[c] = t[C * i + c];
+#pragma GCC unroll 16
     for (std::size_t k = 0; k < S::K; ++k) {
       const std::int64_t j = static_cast<std::int64_t>(i) + S::off[k];
       if (j >= 0 && j < static_cast<std::int64_t>(nx)) {
@@ -121,6 +125,7 @@ template <class Path, class S, std::size_t C, class R>
           for (std::size_t c = 0; c < C; ++c) e[c] = Arith::separate(S::coef[k], e[c], v[c]);
       }
     }
+    for (std::size_t c = 0; c < C; ++c) t[C * i + c] = e[c];
   }
 }
 
