@@ -2,11 +2,23 @@
 # Builds the core, the C++ tests and the extension with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own, and runs the C++
 # tests and then the Python tests under them.  Any finding stops the run.
+# The library is built at -O1, enough for the sanitizers and a fraction of
+# the cost of optimising its instrumented units at -O3.
 #
-#   PYTHON   interpreter with numpy, pytest and PyWavelets (default python3)
-#   JOBS     build and test parallelism (default: all processors)
+#   bash tools/run-sanitizers.sh [--cpp-only]
+#
+#   --cpp-only  the core and the C++ tests only (what CI runs)
+#   PYTHON      interpreter with numpy, pytest and PyWavelets (default python3)
+#   JOBS        build and test parallelism (default: all processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+with_python=ON
+case "${1:-}" in
+  --cpp-only) with_python=OFF ;;
+  "") ;;
+  *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
+esac
 
 PY=${PYTHON:-python3}
 jobs=${JOBS:-$(nproc)}
@@ -19,11 +31,15 @@ if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 # and debug lines make the reports readable.  The flags reach the link lines
 # too, which links the sanitizer runtimes.  Warnings are left to the regular
 # build: the instrumentation makes GCC's flow analysis warn where nothing is
-# wrong.
+# wrong.  Globals are left uninstrumented: GCC's descriptors for them point
+# into the COMDAT sections of std::source_location constants in inline
+# variables, and the link fails once the linker keeps another unit's copy of
+# such a section; the globals here are constant tables, and heap and stack
+# accesses stay checked.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
-  -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON=ON -DVORL_WERROR=OFF \
+  -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
   -DPython_EXECUTABLE="$(command -v "$PY")" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0 -fno-omit-frame-pointer -g" \
   >/dev/null
 cmake --build "$build" -j "$jobs"
 
@@ -32,6 +48,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The C++ tests: every allocation is the project's (or oneTBB's, which stays
 # reachable), so leaks are reported too.
 (cd "$build" && ctest --output-on-failure -j "$jobs")
+[ "$with_python" = ON ] || exit 0
 
 # The Python tests, against the sanitized extension: a package folder made of
 # the package's Python files and the built module.
