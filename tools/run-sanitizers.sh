@@ -28,7 +28,8 @@ launcher=""
 if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 
 # Undefined behaviour is fatal rather than a line in the log; frame pointers
-# and debug lines make the reports readable.  The flags reach the link lines
+# and line tables (-g1: full debug information would add a third to the build)
+# make the reports readable.  The flags reach the link lines
 # too, which links the sanitizer runtimes.  Warnings are left to the regular
 # build: the instrumentation makes GCC's flow analysis warn where nothing is
 # wrong.  Globals are left uninstrumented: GCC's descriptors for them point
@@ -39,7 +40,7 @@ if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
   -DPython_EXECUTABLE="$(command -v "$PY")" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0 -fno-omit-frame-pointer -g" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0 -fno-omit-frame-pointer -g1" \
   >/dev/null
 cmake --build "$build" -j "$jobs"
 
