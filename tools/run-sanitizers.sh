@@ -7,7 +7,7 @@
 #
 #   bash tools/run-sanitizers.sh [--cpp-only]
 #
-#   --cpp-only  the core and the C++ tests only (what CI runs)
+#   --cpp-only  the core and the C++ tests only
 #   PYTHON      interpreter with numpy, pytest and PyWavelets (default python3)
 #   JOBS        build and test parallelism (default: all processors)
 set -euo pipefail
