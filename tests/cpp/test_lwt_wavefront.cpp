@@ -43,6 +43,18 @@ TEST(LiftingWavefront, GivesTheSweepsBitsOnTheScalarPath) {
   });
 }
 
+// Forcing the wavefront under a rule that reads the far end would give
+// results that depend on thread timing: the call stops instead.
+TEST(LiftingWavefront, ForcedUnderFarEndRulesStops) {
+  std::mt19937_64 rng(47);
+  for (const B bc : {B::Periodic, B::Antireflect})
+    for (const LiftingOp op : {LiftingOp::Forward, LiftingOp::Inverse}) {
+      auto s = random_half<double>(301, rng), d = random_half<double>(300, rng);
+      EXPECT_THROW(run_on_lane(3, op, s, d, bc, {BodyPath::Scalar, Wave::Always, 5, 3}), vorl::Panic)
+          << bc_name(bc) << ' ' << op_name(op);
+    }
+}
+
 // The process-wide path on lanes long enough for it, as a call runs it,
 // against the sweeps of the same path.
 template <class T> void check_long_lane(std::size_t w, std::mt19937_64& rng) {

@@ -48,12 +48,9 @@ std::string format_extents(const std::vector<std::uint64_t>& extents) {
   return s + "]";
 }
 
-namespace detail {
-
-ArrayInfo lane_info_from_ndarray(const std::vector<std::uint64_t>& arr_shape,
-                                 const std::vector<std::int64_t>& arr_strides,
-                                 const std::vector<std::uint64_t>& shape, std::size_t axis,
-                                 std::source_location where) {
+namespace {
+void check_lane_axis(const std::vector<std::uint64_t>& arr_shape, std::size_t axis,
+                     const std::source_location& where) {
   const std::size_t ndim = arr_shape.size();
   if (ndim >= 1) {
     bool empty = false;
@@ -65,6 +62,21 @@ ArrayInfo lane_info_from_ndarray(const std::vector<std::uint64_t>& arr_shape,
               std::to_string(ndim),
           where);
   }
+}
+}  // namespace
+
+void check_lanes_exist(const std::vector<std::uint64_t>& arr_shape, std::source_location where) {
+  check_lane_axis(arr_shape, 0, where);
+}
+
+namespace detail {
+
+ArrayInfo lane_info_from_ndarray(const std::vector<std::uint64_t>& arr_shape,
+                                 const std::vector<std::int64_t>& arr_strides,
+                                 const std::vector<std::uint64_t>& shape, std::size_t axis,
+                                 std::source_location where) {
+  const std::size_t ndim = arr_shape.size();
+  check_lane_axis(arr_shape, axis, where);
   VORL_ASSERT(shape.size() == ndim,
               "shape.len(), " + std::to_string(shape.size()) + ", is not equal to arr.ndim(), " +
                   std::to_string(ndim),

@@ -43,6 +43,12 @@ std::vector<std::uint64_t> unravel(std::uint64_t flat, const std::vector<std::ui
 // Extents printed as "[4, 6]" in error messages.
 std::string format_extents(const std::vector<std::uint64_t>& extents);
 
+// Stops the call as a request for the lanes of an array of `arr_shape` along
+// axis 0 would: on an empty array, or on one of rank 0.  Callers that must
+// refuse such arrays before allocating anything ask here first.
+void check_lanes_exist(const std::vector<std::uint64_t>& arr_shape,
+                       std::source_location where = std::source_location::current());
+
 namespace detail {
 ArrayInfo lane_info_from_ndarray(const std::vector<std::uint64_t>& arr_shape,
                                  const std::vector<std::int64_t>& arr_strides,

@@ -382,6 +382,10 @@ template <class R> struct Engine {
                      run.path == BodyPath::Scalar ? table_of<BodyPath::Scalar>(family) : table_of<BodyPath::Vector>(family),
                      run.path, h.comps, lane, bc};
     if (op == LiftingOp::Forward || op == LiftingOp::Inverse) {
+      // A rule that reads the far end would race with the segments that
+      // write it, so even a forced wavefront refuses it.
+      VORL_ASSERT(run.wave != LiftingRun::Wave::Always || wavefront_applies(bc),
+                  "the lifting wavefront cannot run under a boundary condition that reads the lane's far end");
       const bool wave = run.wave == LiftingRun::Wave::Always ||
                         (run.wave == LiftingRun::Wave::Auto && lane && h.ns >= WAVE_MIN_ROWS && wavefront_applies(bc));
       if (wave) {
