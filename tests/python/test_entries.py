@@ -1,5 +1,8 @@
 """Argument handling shared by the twelve transforms: binding, conversion
 order, output checks, axis checks and the borrow registry."""
+import subprocess
+import sys
+
 import numpy as np
 import pytest
 
@@ -53,13 +56,43 @@ def test_same_shape_errors(name):
         fn(W.Daubechies1, x, out=np.zeros(20))
     assert str(e.value) == "Output shape: [20], is not equal to input shape: [4, 5]"
     # The axis check comes before the shape check.
-    for axes in (2, [0, 2], -3):
+    for axes in (2, [0, 2], [-3, 5]):
         with pytest.raises(ValueError, match=AXIS_ERROR):
             fn(W.Daubechies1, x, axes=axes, out=np.zeros(3))
     with pytest.raises(ValueError, match="must be the same type"):
         fn(W.Daubechies1, x.astype(np.float32), out=np.zeros(3), axes=7)
     with pytest.raises(ValueError, match=AXIS_ERROR):
         fn(W.Daubechies1, np.array(1.0), axes=-1)
+
+
+# A negative axis counts from the end and wraps around again below -ndim.
+WRAPPED_AXES = [
+    (2, -3, 1), (2, -4, 0), (3, -4, 2), (3, -7, 2), (1, -5, 0),
+    (3, (-1, -2, -3), (2, 1, 0)), (2, (-1, -2, -3), (1, 0, 1)), (3, [0, -6], [0, 0]),
+]
+
+
+@pytest.mark.parametrize("ndim, axes, same_as", WRAPPED_AXES)
+@pytest.mark.parametrize("name", SAME_SHAPE + ["dwt", "idwt_adj", "idwt", "dwt_adj"])
+def test_negative_axes_wrap(name, ndim, axes, same_as):
+    fn = getattr(vorl, name)
+    shape = (8, 10, 12)[:ndim]
+    x = np.random.default_rng(ndim).standard_normal(shape)
+    if name in ("idwt", "dwt_adj"):
+        c = vorl.dwt(W.Daubechies2, x, axes=same_as, level=2)
+        got = fn(W.Daubechies2, c, shape, axes=axes, level=2)
+        want = fn(W.Daubechies2, c, shape, axes=same_as, level=2)
+    else:
+        got = fn(W.Daubechies2, x, axes=axes, level=2)
+        want = fn(W.Daubechies2, x, axes=same_as, level=2)
+    assert got.shape == want.shape and got.tobytes() == want.tobytes()
+
+
+@pytest.mark.parametrize("ndim, axes, same_as", WRAPPED_AXES)
+def test_queries_wrap_negative_axes(ndim, axes, same_as):
+    shape = (64, 40, 24)[:ndim]
+    for query in (vorl.max_level_nd, vorl.get_dwt_shape):
+        assert query(W.Daubechies2, shape, axes=axes) == query(W.Daubechies2, shape, axes=same_as)
 
 
 @pytest.mark.parametrize("name", WITH_BC)
@@ -274,3 +307,46 @@ def test_huge_levels_on_an_empty_extent_stop_at_once(name):
         call = lambda: fn(W.Daubechies2, np.empty(signal), axes=1, level=level)  # noqa: E731
     with pytest.raises(PANIC, match="empty ndarray"):
         call()
+
+
+# A call that fails allocates nothing first, neither an output of the packed
+# size (which grows by a segment per level) nor a workspace.  Each call runs
+# in a fresh process, whose peak memory tells.
+EARLY_FAILURES = [
+    "vorl.dwt(W.Daubechies2, np.empty((0, 8)), level=3000)",  # an output of 850 MB, before
+    "vorl.idwt_adj(W.Daubechies2, np.empty((0, 8)), level=3000)",
+    "vorl.idwt(W.Daubechies2, np.zeros((4, 12)), (0, 8), level=1)",  # an empty output
+    "vorl.dwt_adj(W.Daubechies2, np.zeros((4, 12)), (0, 8), level=1)",
+]
+PEAK_MEMORY = """
+import resource
+import numpy as np
+import vorl
+from vorl import Wavelet as W
+start = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+try:
+    {call}
+except BaseException as e:
+    print(str(e).splitlines()[0])
+print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - start)
+"""
+
+
+@pytest.mark.parametrize("call", EARLY_FAILURES)
+def test_failing_calls_allocate_nothing_first(call):
+    proc = subprocess.run([sys.executable, "-c", PEAK_MEMORY.format(call=call)],
+                          capture_output=True, text=True, timeout=120)
+    assert proc.returncode == 0, proc.stderr
+    message, grown_kib = proc.stdout.splitlines()
+    assert message == "Cannot create a lane iterator from an empty ndarray."
+    assert int(grown_kib) < 64 * 1024, f"peak memory grew by {int(grown_kib) // 1024} MB"
+
+
+@pytest.mark.parametrize("name", ["dwt", "idwt_adj"])
+def test_packed_shapes_no_array_can_have_overflow(name):
+    fn = getattr(vorl, name)
+    # The packed length fits in 64 unsigned bits, but not in NumPy's index type.
+    with pytest.raises(OverflowError, match="too large for an array"):
+        fn(W.Daubechies2, np.ones(1), level=2**62)
+    with pytest.raises(OverflowError, match="does not fit in 64 bits"):
+        fn(W.Daubechies2, np.ones(1), level=2**64 - 1)

@@ -57,7 +57,6 @@ def test_huge_levels_answer_at_once_or_overflow():
 
 @pytest.mark.parametrize("call", [
     lambda: max_level_nd(W.Daubechies1, (8, 3), axes=2),
-    lambda: max_level_nd(W.Daubechies1, (8, 3), axes=-3),  # below -ndim: refused, not wrapped
     lambda: max_level_nd(W.Daubechies1, ()),  # fine: no axes at all
     lambda: max_level_nd(W.Daubechies1, (), axes=-1),
     lambda: max_level_nd(W.Daubechies1, (), axes=0),

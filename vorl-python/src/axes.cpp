@@ -16,12 +16,15 @@ std::vector<std::uint64_t> normalize_axes(const std::optional<ValOrVec>& axes, s
   else
     given = std::get<std::vector<std::int64_t>>(*axes);
   const auto n = static_cast<std::int64_t>(ndim);
+  // Negative axes count from the end and keep wrapping below -ndim, so
+  // that one axes tuple such as (-1, -2, -3) serves arrays of several ranks.
+  // With no axes at all nothing can be named, and a negative axis is left
+  // for the check to refuse.
+  for (auto& a : given)
+    if (a < 0 && n > 0) a = (a % n + n) % n;
   for (auto a : given) {
-    // An axis below -ndim is refused rather than wrapped around again, which
-    // would silently name another axis.
-    const std::int64_t k = a < 0 ? a + n : a;
-    if (k < 0 || k >= n) raise(PyExc_ValueError, "request axis is beyond the dimensionality of shape.");
-    out.push_back(static_cast<std::uint64_t>(k));
+    if (a < 0 || a >= n) raise(PyExc_ValueError, "request axis is beyond the dimensionality of shape.");
+    out.push_back(static_cast<std::uint64_t>(a));
   }
   return out;
 }

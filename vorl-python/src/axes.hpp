@@ -9,8 +9,9 @@
 
 namespace vorl::py {
 
-// ValueError "request axis is beyond the dimensionality of shape." for an axis
-// outside [-ndim, ndim).  Order and duplicates are kept.
+// Negative axes wrap modulo ndim; ValueError "request axis is beyond the
+// dimensionality of shape." for an axis of ndim or more, or any axis when
+// ndim is 0.  Order and duplicates are kept.
 std::vector<std::uint64_t> normalize_axes(const std::optional<ValOrVec>& axes, std::size_t ndim);
 
 // The converted `axes` argument: absent for a missing argument or None.

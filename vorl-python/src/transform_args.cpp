@@ -59,15 +59,6 @@ std::vector<std::uint64_t> entry_axes(const TransformArgs& a, std::size_t ndim) 
   return normalize_axes(a.axes, ndim);
 }
 
-std::string format_extents(const std::vector<std::uint64_t>& extents) {
-  std::string s = "[";
-  for (std::size_t k = 0; k < extents.size(); ++k) {
-    if (k > 0) s += ", ";
-    s += std::to_string(extents[k]);
-  }
-  return s + "]";
-}
-
 HeldArray take_or_create_output(std::optional<HeldArray>& given, Dtype dtype,
                                 const std::vector<std::uint64_t>& shape) {
   if (given) return std::move(*given);

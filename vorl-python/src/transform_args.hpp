@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binding/arrays.hpp"
+#include "iter/array_info.hpp"
 
 namespace vorl::py {
 
@@ -32,7 +33,7 @@ TransformArgs convert_transform_args(const char* function, Form form, PyObject* 
 std::vector<std::uint64_t> entry_axes(const TransformArgs& a, std::size_t ndim);
 
 // "[4, 6]"; "[]" for a zero-dimensional shape.
-std::string format_extents(const std::vector<std::uint64_t>& extents);
+using iter::format_extents;
 
 // The given output, or a new zero-filled C-order one of `shape` under
 // exclusive access.

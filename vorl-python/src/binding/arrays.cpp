@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "convert.hpp"
+#include "iter/array_info.hpp"
 #include "numpy.hpp"
 
 namespace vorl::py {
@@ -31,43 +32,61 @@ void check_whole_element_strides(PyArrayObject* a) {
       panic("array strides must be whole multiples of its element size");
 }
 
-// Accepts `o` as an array of element type `d`, or refuses with a TypeError.
-PyArrayObject* accept_array(PyObject* o, Dtype d) {
+// The descriptors of the four element types, made once: a call compares
+// against them without creating or reference-counting a descriptor, which on
+// a free-threaded interpreter would contend on the shared objects.
+PyArray_Descr* const* element_descriptors() {
+  static PyArray_Descr* const* table = [] {
+    static PyArray_Descr* d[4];
+    for (std::size_t k = 0; k < 4; ++k) d[k] = PyArray_DescrFromType(TYPE_NUMBERS[k]);  // kept for good
+    return d;
+  }();
+  return table;
+}
+
+// The element type of an array of one of the four types, found without
+// raising anything.
+std::optional<Dtype> element_type_of(PyObject* o) {
+  if (!PyArray_Check(o)) return std::nullopt;
+  PyArray_Descr* have = PyArray_DESCR(as_array(o));
+  PyArray_Descr* const* want = element_descriptors();
+  for (std::size_t k = 0; k < 4; ++k)
+    if (have == want[k]) return static_cast<Dtype>(k);
+  for (std::size_t k = 0; k < 4; ++k)
+    if (PyArray_EquivTypes(have, want[k])) return static_cast<Dtype>(k);
+  return std::nullopt;
+}
+
+// Why `o` is not an array of element type `d`, as the TypeError that the
+// union lists among its variants' refusals.
+[[noreturn]] void refuse_array(PyObject* o, Dtype d) {
   if (!PyArray_Check(o))
     raise(PyExc_TypeError,
           std::string("'") + Py_TYPE(o)->tp_name + "' object is not an instance of 'ndarray'");
-  PyArrayObject* a = as_array(o);
-  const auto k = static_cast<std::size_t>(d);
-  PyArray_Descr* want = PyArray_DescrFromType(TYPE_NUMBERS[k]);
-  const bool same = PyArray_EquivTypes(PyArray_DESCR(a), want);
-  Py_DECREF(want);
-  if (!same) {
-    Ref got = Ref::steal(PyObject_Str(reinterpret_cast<PyObject*>(PyArray_DESCR(a))));
-    const char* got_name = got ? PyUnicode_AsUTF8(got.get()) : nullptr;
-    if (!got_name) PyErr_Clear();
-    raise(PyExc_TypeError, std::string("type mismatch: from=") + (got_name ? got_name : "?") +
-                               ", to=" + DTYPE_NAMES[k]);
-  }
-  return a;
+  Ref got = Ref::steal(PyObject_Str(reinterpret_cast<PyObject*>(PyArray_DESCR(as_array(o)))));
+  const char* got_name = got ? PyUnicode_AsUTF8(got.get()) : nullptr;
+  if (!got_name) PyErr_Clear();
+  raise(PyExc_TypeError, std::string("type mismatch: from=") + (got_name ? got_name : "?") +
+                             ", to=" + DTYPE_NAMES[static_cast<std::size_t>(d)]);
 }
 
 constexpr std::array<std::string_view, 4> ARRAY_VARIANTS = {"Float32", "Float64", "Complex32",
                                                             "Complex64"};
 
+// The variant is read off the array's descriptor; only when no variant
+// accepts are the refusals composed, each variant's in turn, so a call that
+// succeeds never formats an error.  A refusal of the registry is an internal
+// error, not a refusal of the variant, so registration comes after the choice.
 HeldArray convert_array_union(PyObject* o, std::string_view union_name, Access access,
                               UnionFailure* outer) {
   ensure_numpy();
+  if (const auto d = element_type_of(o)) return HeldArray(Ref::borrow(o), *d, access);
   std::optional<UnionFailure> own;
   if (outer == nullptr)
     own.emplace(union_name, std::vector<std::string_view>(ARRAY_VARIANTS.begin(), ARRAY_VARIANTS.end()));
   UnionFailure& failure = outer ? *outer : *own;
-  for (std::size_t k = 0; k < 4; ++k) {
-    const auto d = static_cast<Dtype>(k);
-    auto accepted = try_variant(failure, [&] { return accept_array(o, d); });
-    // A refusal of the registry is an internal error, not a refusal of the
-    // variant, so the registration happens outside try_variant.
-    if (accepted) return HeldArray(Ref::borrow(o), d, access);
-  }
+  for (std::size_t k = 0; k < 4; ++k)
+    try_variant(failure, [&]() -> int { refuse_array(o, static_cast<Dtype>(k)); });
   failure.raise();
 }
 
@@ -76,7 +95,7 @@ HeldArray convert_array_union(PyObject* o, std::string_view union_name, Access a
 HeldArray::HeldArray(Ref array, Dtype dtype, Access access) : array_(std::move(array)), dtype_(dtype) {
   PyArrayObject* a = as_array(array_.get());
   check_whole_element_strides(a);
-  const Footprint elements = footprint(a);
+  Footprint elements = footprint(a);
   if (access == Access::Exclusive) {
     if (!PyArray_ISWRITEABLE(a)) panic("output array is not writeable");
     // Writing through an array whose elements alias each other would make
@@ -84,7 +103,7 @@ HeldArray::HeldArray(Ref array, Dtype dtype, Access access) : array_(std::move(a
     if (overlaps_itself(elements))
       panic("output array has overlapping elements (a zero or interleaved stride)");
   }
-  ticket_ = borrow(elements, access);
+  ticket_ = borrow(std::move(elements), access);
 }
 
 HeldArray::HeldArray(HeldArray&& o) noexcept
@@ -109,15 +128,22 @@ Ref HeldArray::release() {
   return std::move(array_);
 }
 
-std::vector<std::uint64_t> HeldArray::shape() const {
-  PyArrayObject* a = as_array(array_.get());
+bool HeldArray::aligned() const {
+  // Strides are whole elements, and an element's size is a multiple of its
+  // alignment, so the first element decides for all.
+  const std::size_t alignment = (dtype_ == Dtype::Float32 || dtype_ == Dtype::Complex32) ? alignof(float) : alignof(double);
+  return reinterpret_cast<std::uintptr_t>(array_data(object())) % alignment == 0;
+}
+
+void* array_data(PyObject* array) { return PyArray_DATA(as_array(array)); }
+
+std::vector<std::uint64_t> array_shape(PyObject* array) {
+  PyArrayObject* a = as_array(array);
   return {PyArray_DIMS(a), PyArray_DIMS(a) + PyArray_NDIM(a)};
 }
 
-void* HeldArray::data() const { return PyArray_DATA(as_array(array_.get())); }
-
-std::vector<std::int64_t> HeldArray::element_strides() const {
-  PyArrayObject* a = as_array(array_.get());
+std::vector<std::int64_t> array_element_strides(PyObject* array) {
+  PyArrayObject* a = as_array(array);
   std::vector<std::int64_t> s(static_cast<std::size_t>(PyArray_NDIM(a)));
   for (std::size_t k = 0; k < s.size(); ++k)
     s[k] = PyArray_STRIDES(a)[k] / PyArray_ITEMSIZE(a);
@@ -133,6 +159,13 @@ HeldArray to_read_write_array(PyObject* o) {
 }
 
 ShapeOrOutArray to_shape_or_out_array(PyObject* o) {
+  // A non-empty array of one of the four types is never a shape (iterating it
+  // gives floats or arrays, which have no integer index), so it skips the
+  // Shape variant's refusal.  An empty one would be taken as a shape.
+  ensure_numpy();
+  if (PyArray_CheckExact(o) && PyArray_SIZE(as_array(o)) > 0) {
+    if (const auto d = element_type_of(o)) return HeldArray(Ref::borrow(o), *d, Access::Exclusive);
+  }
   UnionFailure failure("ShapeOrOutArray",
                        {"Shape", "Float32", "Float64", "Complex32", "Complex64"});
   if (auto shape = try_variant(failure, [&] { return to_u64_list(o); })) return std::move(*shape);
@@ -140,14 +173,40 @@ ShapeOrOutArray to_shape_or_out_array(PyObject* o) {
 }
 
 ValOrVec to_val_or_vec(PyObject* o) {
+  // An int is never a sequence and a list or tuple never has an integer
+  // index, so each goes straight to its own variant; only a failure takes
+  // the full union path, which composes the message.
+  if (PyLong_CheckExact(o) || PyTuple_CheckExact(o) || PyList_CheckExact(o)) {
+    try {
+      if (PyLong_CheckExact(o)) return to_i64(o);
+      return to_i64_list(o);
+    } catch (const PyErrorSet&) {
+      PyErr_Clear();
+    }
+  }
   UnionFailure failure("ValOrVec", {"Val", "Vector"});
   if (auto v = try_variant(failure, [&] { return to_i64(o); })) return *v;
   if (auto v = try_variant(failure, [&] { return to_i64_list(o); })) return std::move(*v);
   failure.raise();
 }
 
+void check_array_size(Dtype dtype, const std::vector<std::uint64_t>& shape, const char* what) {
+  // NumPy counts extents and bytes in its signed index type.
+  constexpr auto limit = static_cast<std::uint64_t>(NPY_MAX_INTP);
+  static constexpr std::array<std::uint64_t, 4> ITEM_SIZES = {4, 8, 8, 16};
+  std::uint64_t bytes = ITEM_SIZES[static_cast<std::size_t>(dtype)];
+  bool fits = true, overflow = false;
+  for (auto e : shape) {
+    fits = fits && e <= limit;
+    overflow = overflow || __builtin_mul_overflow(bytes, e, &bytes);
+  }
+  if (!fits || (bytes != 0 && (overflow || bytes > limit)))
+    raise(PyExc_OverflowError, std::string(what) + " " + iter::format_extents(shape) + " is too large for an array");
+}
+
 Ref new_zeroed_array(Dtype dtype, const std::vector<std::uint64_t>& shape) {
   ensure_numpy();
+  check_array_size(dtype, shape, "shape");
   std::vector<npy_intp> dims(shape.begin(), shape.end());
   return Ref::check(PyArray_ZEROS(static_cast<int>(dims.size()), dims.data(),
                                   TYPE_NUMBERS[static_cast<std::size_t>(dtype)], 0));

@@ -33,6 +33,16 @@ template <class F> decltype(auto) with_element_type(Dtype d, F&& f) {
   }
 }
 
+// The parts of a NumPy array's layout the core's views are made of.
+void* array_data(PyObject* array);
+std::vector<std::uint64_t> array_shape(PyObject* array);
+std::vector<std::int64_t> array_element_strides(PyObject* array);  // whole-element strides
+
+// The strided element view of a NumPy array of element type T.
+template <class T> NdView<T> element_view(PyObject* array) {
+  return NdView<T>{static_cast<T*>(array_data(array)), array_shape(array), array_element_strides(array)};
+}
+
 // A NumPy array held under one registration of the borrow registry.
 class HeldArray {
  public:
@@ -46,22 +56,20 @@ class HeldArray {
 
   Dtype dtype() const { return dtype_; }
   PyObject* object() const { return array_.get(); }
-  std::vector<std::uint64_t> shape() const;
-  template <class T> NdView<T> view() const;
+  std::vector<std::uint64_t> shape() const { return array_shape(object()); }
+  // Whether every element lies at an address of its type's alignment, as
+  // the core's typed accesses need (NumPy arrays need not be aligned).
+  bool aligned() const;
+  // Only for an aligned array.
+  template <class T> NdView<T> view() const { return element_view<T>(object()); }
   // Drops the registration and returns the array reference.
   Ref release();
 
  private:
-  void* data() const;
-  std::vector<std::int64_t> element_strides() const;
   Ref array_;
   Dtype dtype_ = Dtype::Float64;
   std::uint64_t ticket_ = 0;
 };
-
-template <class T> NdView<T> HeldArray::view() const {
-  return NdView<T>{static_cast<T*>(data()), shape(), element_strides()};
-}
 
 // `x`: a read-only array of one of the four element types (shared access).
 HeldArray to_read_array(PyObject* o);
@@ -73,6 +81,10 @@ ShapeOrOutArray to_shape_or_out_array(PyObject* o);
 // `axes`: one integer or a list of them, as given.
 using ValOrVec = std::variant<std::int64_t, std::vector<std::int64_t>>;
 ValOrVec to_val_or_vec(PyObject* o);
+
+// OverflowError "<what> [..] is too large for an array" for a shape whose
+// extents or size in bytes do not fit NumPy's index type.
+void check_array_size(Dtype dtype, const std::vector<std::uint64_t>& shape, const char* what);
 
 // A new zero-filled C-order array.
 Ref new_zeroed_array(Dtype dtype, const std::vector<std::uint64_t>& shape);

@@ -1,31 +1,33 @@
 #include "borrow.hpp"
 
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "panic.hpp"
 
 namespace vorl::py {
 namespace {
+
+// Every call takes the lock a few times, from as many threads as run calls,
+// so under it a registration is only compared, linked or unlinked: its node
+// is made before and freed after, and the comparison allocates nothing.
 struct Registration {
   Footprint elements;
   Access access;
-  std::uint64_t ticket;
+  Registration* prev = nullptr;
+  Registration* next = nullptr;
 };
 
 std::mutex registry_mutex;
-std::vector<Registration>& registrations() {
-  static std::vector<Registration> list;  // never destroyed before the interpreter
-  return list;
-}
-std::uint64_t next_ticket = 1;
+Registration* first_registration = nullptr;  // guarded by registry_mutex
 
 bool conflicts_locked(const Footprint& elements, Access access) {
-  for (const auto& r : registrations())
-    if ((access == Access::Exclusive || r.access == Access::Exclusive) && share_elements(r.elements, elements))
+  for (const Registration* r = first_registration; r != nullptr; r = r->next)
+    if ((access == Access::Exclusive || r->access == Access::Exclusive) && share_elements(r->elements, elements))
       return true;
   return false;
 }
+
 }  // namespace
 
 bool conflicts(const Footprint& elements, Access access) {
@@ -33,27 +35,34 @@ bool conflicts(const Footprint& elements, Access access) {
   return conflicts_locked(elements, access);
 }
 
-std::uint64_t borrow(const Footprint& elements, Access access) {
-  std::lock_guard lock(registry_mutex);
-  if (conflicts_locked(elements, access)) {
+std::uint64_t borrow(Footprint elements, Access access) {
+  auto node = std::make_unique<Registration>(Registration{std::move(elements), access});
+  bool refused = false;
+  {
+    std::lock_guard lock(registry_mutex);
+    refused = conflicts_locked(node->elements, access);
+    if (!refused) {
+      node->next = first_registration;
+      if (first_registration != nullptr) first_registration->prev = node.get();
+      first_registration = node.get();
+    }
+  }
+  if (refused) {
     if (access == Access::Exclusive)
       panic("cannot write to the output array: its memory is already in use by this or another call");
     panic("cannot read the input array: its memory is being written by another call");
   }
-  const std::uint64_t ticket = next_ticket++;
-  registrations().push_back({elements, access, ticket});
-  return ticket;
+  return reinterpret_cast<std::uintptr_t>(node.release());
 }
 
 void release(std::uint64_t ticket) noexcept {
-  std::lock_guard lock(registry_mutex);
-  auto& list = registrations();
-  for (std::size_t k = 0; k < list.size(); ++k)
-    if (list[k].ticket == ticket) {
-      list[k] = list.back();
-      list.pop_back();
-      return;
-    }
+  auto* node = reinterpret_cast<Registration*>(static_cast<std::uintptr_t>(ticket));
+  {
+    std::lock_guard lock(registry_mutex);
+    (node->prev != nullptr ? node->prev->next : first_registration) = node->next;
+    if (node->next != nullptr) node->next->prev = node->prev;
+  }
+  delete node;
 }
 
 }  // namespace vorl::py

@@ -13,8 +13,9 @@ namespace vorl::py {
 enum class Access : std::uint8_t { Shared, Exclusive };
 
 // Registers an array's elements or stops the call with an internal error
-// naming the conflict.  Returns the registration's ticket.
-std::uint64_t borrow(const Footprint& elements, Access access);
+// naming the conflict.  Returns the registration's ticket, which is nonzero
+// and released exactly once.
+std::uint64_t borrow(Footprint elements, Access access);
 void release(std::uint64_t ticket) noexcept;
 
 // True when elements are held exclusively, or (for an exclusive request) held at all.

@@ -1,6 +1,7 @@
 #include "overlap.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -57,6 +58,41 @@ struct Term {
   Int bound;
 };
 
+// The borrow registry asks its questions under a lock that every call takes,
+// so the search allocates nothing: its lists live on the stack, sized for
+// two arrays of NumPy's largest rank and the slack term.  A question with
+// more terms gets the conservative answer.
+inline constexpr std::size_t MAX_TERMS = 2 * 64 + 1;
+
+template <class V> class StackList {
+ public:
+  bool push_back(const V& v) {
+    if (size_ == MAX_TERMS + 1) return false;
+    items_[size_++] = v;
+    return true;
+  }
+  void clear() { size_ = 0; }
+  void assign(std::size_t n, const V& v) {
+    size_ = n;
+    std::fill(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(n), v);
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  V& operator[](std::size_t k) { return items_[k]; }
+  const V& operator[](std::size_t k) const { return items_[k]; }
+  V& back() { return items_[size_ - 1]; }
+  const V& back() const { return items_[size_ - 1]; }
+  V* begin() { return items_.data(); }
+  V* end() { return items_.data() + size_; }
+  const V* begin() const { return items_.data(); }
+  const V* end() const { return items_.data() + size_; }
+
+ private:
+  std::array<V, MAX_TERMS + 1> items_;  // one more for the reach past the end
+  std::size_t size_ = 0;
+};
+using Terms = StackList<Term>;
+
 // Whether some choice of the x's puts sum(coef * x) in a target range: a
 // depth-first search over the terms, largest coefficient first, that keeps
 // to the values the remaining terms can still complete (within their reach,
@@ -67,8 +103,8 @@ class BoundedSum {
  public:
   explicit BoundedSum(std::uint64_t work_limit) : limit_(work_limit) {}
 
-  Answer solve(std::vector<Term> terms, Int lo, Int hi) {
-    std::vector<Term> t;
+  Answer solve(const Terms& terms, Int lo, Int hi) {
+    Terms t;
     for (auto [coef, bound] : terms) {
       if (coef == 0 || bound == 0) continue;
       if (coef < 0) {  // coef * x = coef * bound + |coef| * (bound - x)
@@ -91,7 +127,7 @@ class BoundedSum {
     hi = std::min(floor_div(hi, common), reach);
     if (lo > hi) return Answer::No;
     // A range of targets is one target with a term that takes up the slack.
-    if (hi > lo) t.push_back({1, hi - lo});
+    if (hi > lo && !t.push_back({1, hi - lo})) return Answer::Unknown;
     // Terms of one coefficient act as one term with the summed bound.
     std::sort(t.begin(), t.end(), [](const Term& a, const Term& b) { return a.coef > b.coef; });
     terms_.clear();
@@ -152,9 +188,9 @@ class BoundedSum {
     return t_lo <= t_hi ? Answer::Yes : Answer::No;
   }
 
-  std::vector<Term> terms_;  // positive coefficients, descending, distinct
-  std::vector<Int> reach_;   // reach_[i]: the largest sum of terms i..
-  std::vector<Int> gcd_;     // gcd_[i]: gcd of the coefficients of terms i.. (0 past the end)
+  Terms terms_;            // positive coefficients, descending, distinct
+  StackList<Int> reach_;   // reach_[i]: the largest sum of terms i..
+  StackList<Int> gcd_;     // gcd_[i]: gcd of the coefficients of terms i.. (0 past the end)
   std::uint64_t work_ = 0;
   std::uint64_t limit_;
 };
@@ -200,12 +236,13 @@ bool share_elements(const Footprint& a, const Footprint& b, std::uint64_t work_l
   if (span(a) >= SPAN_LIMIT || span(b) >= SPAN_LIMIT) return true;
   // Element i of a and element j of b share a byte when
   // addr_a(i) - addr_b(j) lies in [-(a.itemsize - 1), b.itemsize - 1].
-  std::vector<Term> terms;
+  if (a.extents.size() + b.extents.size() >= MAX_TERMS) return true;
+  Terms terms;
   for (std::size_t k = 0; k < a.extents.size(); ++k) terms.push_back({a.strides[k], Int{a.extents[k]} - 1});
   for (std::size_t k = 0; k < b.extents.size(); ++k) terms.push_back({-Int{b.strides[k]}, Int{b.extents[k]} - 1});
   const Int offset = Int{a.base} - Int{b.base};
   BoundedSum sum(work_limit);
-  return sum.solve(std::move(terms), -(a.itemsize - 1) - offset, b.itemsize - 1 - offset) != Answer::No;
+  return sum.solve(terms, -(a.itemsize - 1) - offset, b.itemsize - 1 - offset) != Answer::No;
 }
 
 bool overlaps_itself(const Footprint& a, std::uint64_t work_limit) {
@@ -216,17 +253,19 @@ bool overlaps_itself(const Footprint& a, std::uint64_t work_limit) {
   // component of d can be taken positive: one question per axis k, with
   // d_k = 1 + x (0 <= x <= n_k - 2), d_l = 0 before k and
   // d_l = x - (n_l - 1) (0 <= x <= 2 (n_l - 1)) after it.
-  BoundedSum sum(work_limit);
   const std::size_t rank = a.extents.size();
+  if (rank >= MAX_TERMS) return true;
+  BoundedSum sum(work_limit);
   for (std::size_t k = 0; k < rank; ++k) {
     if (a.extents[k] < 2) continue;
-    std::vector<Term> terms{{a.strides[k], Int{a.extents[k]} - 2}};
+    Terms terms;
+    terms.push_back({a.strides[k], Int{a.extents[k]} - 2});
     Int offset = a.strides[k];
     for (std::size_t l = k + 1; l < rank; ++l) {
       terms.push_back({a.strides[l], 2 * (Int{a.extents[l]} - 1)});
       offset -= Int{a.strides[l]} * (a.extents[l] - 1);
     }
-    if (sum.solve(std::move(terms), -(a.itemsize - 1) - offset, a.itemsize - 1 - offset) != Answer::No)
+    if (sum.solve(terms, -(a.itemsize - 1) - offset, a.itemsize - 1 - offset) != Answer::No)
       return true;
   }
   return false;

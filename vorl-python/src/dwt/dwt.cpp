@@ -57,6 +57,8 @@ void run_dwt_contracting_detached(Discrete which, std::uint8_t bc, std::uint8_t 
 
 void axis_error() { raise(PyExc_ValueError, "request axis is beyond the dimensionality of shape."); }
 
+// Every check comes before the output or the workspace is made: a call that
+// fails allocates nothing, whatever the packed size.
 template <class T> PyObject* expanding_entry(Discrete which, TransformArgs& a) {
   check_rank(a.x);
   const auto x_shape = a.x.shape();
@@ -64,27 +66,26 @@ template <class T> PyObject* expanding_entry(Discrete which, TransformArgs& a) {
   const auto width = WAVELET_WIDTHS[a.wavelet];
   const auto level = resolve_level(a.level, x_shape, axes, width);
   const auto expected = dwt::driver::get_transform_shape(x_shape, axes, level, width, false);
-  HeldArray out = take_or_create_output(a.out, a.x.dtype(), expected);
-  const auto out_shape = out.shape();
-  if (out_shape != expected)
+  check_array_size(a.x.dtype(), expected, "packed shape");
+  if (a.out && a.out->shape() != expected)
     raise(PyExc_ValueError, "Expected an output shape: " + format_extents(expected) +
                                 ", from transformed input shape: " + format_extents(x_shape) +
-                                ", got " + format_extents(out_shape));
-  run_dwt_expanding_detached<T>(which, a.bc, a.wavelet, a.x.view<T>().as_const(), out.view<T>(),
-                                axes, level);
+                                ", got " + format_extents(a.out->shape()));
+  iter::check_lanes_exist(x_shape);
+  HeldArray out = take_or_create_output(a.out, a.x.dtype(), expected);
+  const AlignedInput<T> input(a.x);
+  AlignedOutput<T> output(out);
+  run_dwt_expanding_detached<T>(which, a.bc, a.wavelet, input.view, output.view, axes, level);
+  output.finish();
   return out.release().release();
 }
 
 template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a) {
   check_rank(a.x);
   const auto x_shape = a.x.shape();
-  // The workspace is made before any check, so x itself is never written.
-  Workspace<T> workspace(a.x.view<T>().as_const());
   const auto axes = entry_axes(a, x_shape.size());
-  HeldArray out = a.out_shape ? take_or_create_output(a.out, a.x.dtype(), *a.out_shape)
-                              : std::move(*a.out);
-  check_rank(out);
-  const auto out_shape = out.shape();
+  if (a.out) check_rank(*a.out);
+  const auto out_shape = a.out ? a.out->shape() : *a.out_shape;
   for (auto axis : axes)
     if (axis >= out_shape.size()) axis_error();
   const auto width = WAVELET_WIDTHS[a.wavelet];
@@ -94,7 +95,15 @@ template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a)
     raise(PyExc_ValueError, "Expected an input shape: " + format_extents(expected) +
                                 ", from transformed output shape: " + format_extents(out_shape) +
                                 ", got " + format_extents(x_shape));
-  run_dwt_contracting_detached<T>(which, a.bc, a.wavelet, workspace, out.view<T>(), axes, level);
+  iter::check_lanes_exist(x_shape);
+  iter::check_lanes_exist(out_shape);
+  HeldArray out = take_or_create_output(a.out, a.x.dtype(), out_shape);
+  // x itself is never written: the drivers work in place in the workspace.
+  const AlignedInput<T> input(a.x);
+  Workspace<T> workspace(input);
+  AlignedOutput<T> output(out);
+  run_dwt_contracting_detached<T>(which, a.bc, a.wavelet, workspace, output.view, axes, level);
+  output.finish();
   return out.release().release();
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// The core reads and writes elements through typed references, which must be
+// aligned; NumPy arrays need not be (a buffer at an odd offset, a field of a
+// packed record, bytes from a file).  A misaligned input is read from an
+// aligned copy, and a misaligned output is computed into an aligned array
+// whose bytes are then copied over, so both give the bits of the aligned
+// call.  Aligned arrays are used as they are, with no copy.
+#include <optional>
+
+#include "binding/arrays.hpp"
+
+namespace vorl::py {
+
+// NumPy's own copies, which move bytes and so keep every bit.
+Ref aligned_c_copy(PyObject* array);
+void copy_into(PyObject* target, PyObject* source);  // same shape and element type
+
+template <class T> class AlignedInput {
+ public:
+  explicit AlignedInput(const HeldArray& x) {
+    if (x.aligned()) {
+      view = x.view<T>().as_const();
+    } else {
+      copy_ = aligned_c_copy(x.object());
+      view = element_view<const T>(copy_.get());
+    }
+  }
+  // The copy, when one was made: a C-order array that belongs to this call.
+  std::optional<NdView<T>> owned_copy() const {
+    if (!copy_) return std::nullopt;
+    return element_view<T>(copy_.get());
+  }
+
+  NdView<const T> view;
+
+ private:
+  Ref copy_;
+};
+
+template <class T> class AlignedOutput {
+ public:
+  explicit AlignedOutput(const HeldArray& out) : out_(out.object()) {
+    if (out.aligned()) {
+      view = out.view<T>();
+    } else {
+      staging_ = new_zeroed_array(out.dtype(), out.shape());
+      view = element_view<T>(staging_.get());
+    }
+  }
+  // After the computation: the staged result goes to the caller's array.
+  void finish() {
+    if (staging_) copy_into(out_, staging_.get());
+  }
+
+  NdView<T> view;
+
+ private:
+  PyObject* out_;
+  Ref staging_;
+};
+
+}  // namespace vorl::py
