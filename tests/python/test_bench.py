@@ -23,3 +23,13 @@ def test_smoke_run_writes_json(tmp_path):
     assert set(doc["goals"]) == {"one_thread_vs_pywt", "all_threads_vs_floor", "float32_vs_float64",
                                  "fortran_vs_c"}
     assert not [r for r in doc["raw"] if "error" in r]
+
+
+def test_small_calls_script_runs():
+    script = RUN.parent / "calls.py"
+    proc = subprocess.run([sys.executable, str(script), "--seconds", "0.01", "--threads", "1,2"],
+                          capture_output=True, text=True, timeout=300)
+    assert proc.returncode == 0, proc.stdout + proc.stderr
+    for dtype in ("float32", "float64", "complex64", "complex128"):
+        assert dtype in proc.stdout
+    assert "goals:" in proc.stdout
