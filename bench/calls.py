@@ -31,6 +31,10 @@ import threading
 import time
 
 os.environ.setdefault("VORL_NUM_THREADS", "1")
+# NumPy's BLAS threads spin for a while after start-up and would take cores
+# from the threads measured here; nothing below uses BLAS.
+for _blas in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ.setdefault(_blas, "1")
 
 import numpy as np  # noqa: E402
 

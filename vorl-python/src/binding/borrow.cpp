@@ -13,17 +13,23 @@ namespace {
 // is made before and freed after, and the comparison allocates nothing.
 struct Registration {
   Footprint elements;
+  MemoryRange range;  // of the elements, so that most pairs are told apart at once
   Access access;
   Registration* prev = nullptr;
   Registration* next = nullptr;
 };
 
+bool disjoint(const MemoryRange& a, const MemoryRange& b) {
+  return a.lo == a.hi || b.lo == b.hi || a.hi <= b.lo || b.hi <= a.lo;
+}
+
 std::mutex registry_mutex;
 Registration* first_registration = nullptr;  // guarded by registry_mutex
 
-bool conflicts_locked(const Footprint& elements, Access access) {
+bool conflicts_locked(const Footprint& elements, const MemoryRange& range, Access access) {
   for (const Registration* r = first_registration; r != nullptr; r = r->next)
-    if ((access == Access::Exclusive || r->access == Access::Exclusive) && share_elements(r->elements, elements))
+    if ((access == Access::Exclusive || r->access == Access::Exclusive) && !disjoint(r->range, range) &&
+        share_elements(r->elements, elements))
       return true;
   return false;
 }
@@ -31,16 +37,18 @@ bool conflicts_locked(const Footprint& elements, Access access) {
 }  // namespace
 
 bool conflicts(const Footprint& elements, Access access) {
+  const MemoryRange range = elements.range();
   std::lock_guard lock(registry_mutex);
-  return conflicts_locked(elements, access);
+  return conflicts_locked(elements, range, access);
 }
 
 std::uint64_t borrow(Footprint elements, Access access) {
-  auto node = std::make_unique<Registration>(Registration{std::move(elements), access});
+  const MemoryRange range = elements.range();
+  auto node = std::make_unique<Registration>(Registration{std::move(elements), range, access});
   bool refused = false;
   {
     std::lock_guard lock(registry_mutex);
-    refused = conflicts_locked(node->elements, access);
+    refused = conflicts_locked(node->elements, node->range, access);
     if (!refused) {
       node->next = first_registration;
       if (first_registration != nullptr) first_registration->prev = node.get();

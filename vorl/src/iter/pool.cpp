@@ -1,8 +1,9 @@
 #include "iter/pool.hpp"
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -17,18 +18,22 @@ namespace vorl::iter::pool {
 namespace {
 
 struct Pool {
-  pid_t owner;  // the process whose TBB threads the arena uses
   std::size_t threads;
   std::unique_ptr<tbb::global_control> limit;
   std::unique_ptr<tbb::task_arena> arena;
 };
+
+// Set in every child forked after the pool exists, whose copy of the pool
+// has no threads behind it.  A flag set at fork rather than a comparison of
+// process ids: every call asks, and getpid is a system call.
+std::atomic<bool> forked_after_pool{false};
 
 // Never destroyed: tearing down TBB state from a forked child (or during
 // static destruction) could wait for threads that do not exist.
 Pool* the_pool() {
   static Pool* pool = [] {
     auto* p = new Pool{};
-    p->owner = ::getpid();
+    ::pthread_atfork(nullptr, nullptr, [] { forked_after_pool.store(true, std::memory_order_relaxed); });
     const auto hw = static_cast<std::size_t>(tbb::info::default_concurrency());
     p->threads = detail::parse_thread_count(std::getenv("VORL_NUM_THREADS")).value_or(hw);
     if (p->threads > hw) {
@@ -43,7 +48,7 @@ Pool* the_pool() {
   return pool;
 }
 
-bool forked_child(const Pool& p) { return ::getpid() != p.owner; }
+bool forked_child(const Pool&) { return forked_after_pool.load(std::memory_order_relaxed); }
 
 }  // namespace
 

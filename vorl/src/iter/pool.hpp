@@ -13,9 +13,9 @@
 // - A loop whose whole work is small (under SERIAL_WORK elements, from the
 //   caller's estimate per item) runs as one stretch on the calling thread:
 //   waking workers would cost more than the loop.
-// - Fork safety: oneTBB's threads do not survive fork().  The pool records the
-//   pid that made it; in a forked child every loop runs on the calling
-//   thread, as a single stretch, and TBB is never touched again.
+// - Fork safety: oneTBB's threads do not survive fork().  A process forked
+//   after the pool exists is marked at the fork; there every loop runs on the
+//   calling thread, as a single stretch, and TBB is never touched again.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
