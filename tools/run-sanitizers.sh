@@ -25,7 +25,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
 esac
 
-apt_install_missing libtbb-dev libgtest-dev ninja-build
+apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev
 PY=${PYTHON:-python3}
 if [ "$with_python" = ON ]; then
   choose_python

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-apt_install_missing libtbb-dev libgtest-dev ninja-build
+apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev
 choose_python
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
