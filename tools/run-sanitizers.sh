@@ -8,10 +8,15 @@
 #   bash tools/run-sanitizers.sh [--cpp-only]
 #
 #   --cpp-only  the core and the C++ tests only
-#   PYTHON      interpreter with numpy, pytest and PyWavelets (default python3)
-#   JOBS        build and test parallelism (default: all processors)
+#   PYTHON      interpreter with numpy, pytest and PyWavelets (default
+#               python3); one that is externally managed or has no pip gets a
+#               virtual environment in .venv instead, and they are installed
+#               there
+#   CMAKE_BUILD_PARALLEL_LEVEL  build and test parallelism (default: all
+#               processors; JOBS is read too, when this is not set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/setup-env.sh
 
 with_python=ON
 case "${1:-}" in
@@ -20,8 +25,15 @@ case "${1:-}" in
   *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
 esac
 
+apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev
 PY=${PYTHON:-python3}
-jobs=${JOBS:-$(nproc)}
+if [ "$with_python" = ON ]; then
+  choose_python
+  if [ -n "$VORL_VENV" ]; then
+    "$PY" -m pip install --quiet "numpy>=2.0" "pytest>=7" "PyWavelets>=1.4"
+  fi
+fi
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${JOBS:-$(nproc)}}
 build=build/sanitize
 
 launcher=""

@@ -5,17 +5,15 @@
 # One CMake tree (build/dev, or $VORL_BUILD_DIR) compiles the core once for
 # both the C++ tests and the extension; run again, it recompiles only what
 # changed (`cmake --build build/dev` rebuilds it directly too).  PYTHON picks
-# the interpreter, CMAKE_BUILD_PARALLEL_LEVEL the jobs.
+# the interpreter (default python3; one that is externally managed or has no
+# pip gets a virtual environment in .venv instead), CMAKE_BUILD_PARALLEL_LEVEL
+# the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/setup-env.sh
 
-if ! dpkg -s libtbb-dev libgtest-dev ninja-build >/dev/null 2>&1; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq libtbb-dev libgtest-dev ninja-build >/dev/null
-fi
-
-PY=${PYTHON:-python3}
+apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev
+choose_python
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
@@ -29,3 +27,4 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # C++ unit tests of the numeric core, then the Python tests.
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$CMAKE_BUILD_PARALLEL_LEVEL"
 (cd tests && "$PY" -m pytest -q python)
+say_where_vorl_is

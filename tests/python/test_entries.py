@@ -17,16 +17,20 @@ PERIODIC = ["dwt_per", "idwt_per", "dwt_per_adj", "idwt_per_adj"]
 DTYPES = [np.float32, np.float64, np.complex64, np.complex128]
 
 
-def internal_error_type():
+PANIC = vorl.PanicException
+
+
+@pytest.mark.parametrize("call", [
+    lambda x: vorl.lwt(W.Daubechies1, x, out=x),
+    lambda x: vorl.dwt_per(W.Daubechies1, x[:0]),
+], ids=["input-as-out", "empty-input"])
+def test_internal_errors_are_caught_by_name(call):
     try:
-        x = np.zeros(4)
-        vorl.lwt(W.Daubechies1, x, out=x)
-    except BaseException as e:  # noqa: BLE001
-        return type(e)
-    raise AssertionError("passing x as out must fail")
-
-
-PANIC = internal_error_type()
+        call(np.zeros(4))
+    except vorl.PanicException as e:
+        assert type(e) is vorl.PanicException
+    else:
+        raise AssertionError("the call must fail")
 
 
 def test_internal_error_is_not_an_exception():

@@ -19,7 +19,7 @@ ALL = [
 def test_all_lists_names_in_order():
     built = [n for n in ALL if hasattr(ext, n)]
     assert ext.__all__ == built
-    assert vorl.__all__ == built
+    assert vorl.__all__ == built + ["PanicException"]
     for name in built:
         assert getattr(vorl, name) is getattr(ext, name)
 

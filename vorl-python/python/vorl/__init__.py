@@ -38,10 +38,28 @@ boundary modes (default ``BoundaryCondition.Symmetric``).
 The work runs on a process-wide pool of worker threads with the interpreter
 released; the environment variable ``VORL_NUM_THREADS`` sets the pool's size.
 """
+import numpy as _np
+
 from . import _vorl_ext
 from ._vorl_ext import *  # noqa: F401,F403
 
-__all__ = list(_vorl_ext.__all__)
+__all__ = list(_vorl_ext.__all__) + ["PanicException"]
+
+
+def _internal_error_class():
+    """The class of the extension's internal errors.  The extension makes it
+    only when first raising one and keeps it off its module, so a caller
+    could not name it in an ``except`` clause; an empty array is refused with
+    it before any work is done (and before the worker pool starts), which
+    makes this probe cheap enough for every import."""
+    try:
+        _vorl_ext.lwt(Wavelet.Daubechies1, _np.zeros(0))  # noqa: F405
+    except BaseException as error:  # noqa: BLE001
+        return type(error)
+    raise ImportError("vorl: an empty array was accepted, so the internal-error class is unknown")
+
+
+PanicException = _internal_error_class()
 
 
 def _member_by_name(class_name, member_name):
