@@ -97,11 +97,11 @@ def test_field_of_a_packed_record():
     assert out.tobytes() == want.tobytes()
     # A field whose stride is no whole number of elements stays refused.
     packed = np.zeros(16, dtype=[("flag", "u1"), ("value", "f8")])
-    with pytest.raises(BaseException, match="whole multiples of its element size"):
+    with pytest.raises(vorl.PanicException, match="whole multiples of its element size"):
         vorl.dwt_per(WAVELET, packed["value"])
 
 
 def test_unaligned_output_keeps_the_borrow_rules():
     x = at_offset(signal(np.float64), 1)
-    with pytest.raises(BaseException, match="already in use"):
+    with pytest.raises(vorl.PanicException, match="already in use"):
         vorl.lwt(WAVELET, x, out=x)
