@@ -108,32 +108,44 @@ def run_small(seconds):
     return misses
 
 
+# Steps between two looks at the shared stop flag.  On a free-threaded
+# CPython every thread reading one shared object (the flag, a module's
+# globals) contends for it, and with many threads that contention, not the
+# calls measured, would set the pace.
+BATCH = 16
+
+
 def throughput(threads, seconds, work):
-    """Calls per second of `threads` Python threads, each calling work(k)
-    with its own k in a loop until the deadline."""
+    """Calls per second of `threads` Python threads, each running the step
+    that work(k) makes, with its own k, in batches until the deadline.  The
+    threads time themselves: with many more threads than cores, the main
+    thread wakes from the barrier well after they have started."""
     counts = [0] * threads
+    spans = [(0.0, 0.0)] * threads
     start = threading.Barrier(threads + 1)
     stop = threading.Event()
 
     def loop(k):
         step = work(k)
         start.wait()
+        begin = time.perf_counter()
         n = 0
         while not stop.is_set():
-            step()
-            n += 1
+            for _ in range(BATCH):
+                step()
+            n += BATCH
+        spans[k] = (begin, time.perf_counter())
         counts[k] = n
 
     pool = [threading.Thread(target=loop, args=(k,)) for k in range(threads)]
     for t in pool:
         t.start()
     start.wait()
-    t0 = time.perf_counter()
     time.sleep(seconds)
     stop.set()
     for t in pool:
         t.join()
-    return sum(counts) / (time.perf_counter() - t0)
+    return sum(counts) / (max(e for _, e in spans) - min(b for b, _ in spans))
 
 
 def per_thread_arrays(dtypes):
@@ -143,9 +155,11 @@ def per_thread_arrays(dtypes):
         c = np.empty_like(x)
         y = np.empty_like(x)
 
-        def step():
-            vorl.dwt_per(W, x, out=c)
-            vorl.idwt_per(W, c, out=y)
+        # Everything the step uses is a local of its own, for the reason
+        # given at BATCH.
+        def step(forward=vorl.dwt_per, inverse=vorl.idwt_per, w=W, x=x, c=c, y=y):
+            forward(w, x, out=c)
+            inverse(w, c, out=y)
 
         return step
     return work

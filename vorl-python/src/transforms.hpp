@@ -34,7 +34,7 @@ template <class T, class Body> PyObject* same_shape_entry(TransformArgs& a, Body
   AlignedOutput<T> output(out);
   body(input.view, output.view, axes);
   output.finish();
-  return out.release().release();
+  return HeldArray::release_with(out, a.x).release();
 }
 
 }  // namespace vorl::py

@@ -123,6 +123,11 @@ HeldArray::~HeldArray() {
   if (ticket_) vorl::py::release(ticket_);
 }
 
+Ref HeldArray::release_with(HeldArray& result, HeldArray& other) {
+  vorl::py::release_pair(std::exchange(result.ticket_, 0), std::exchange(other.ticket_, 0));
+  return std::move(result.array_);
+}
+
 Ref HeldArray::release() {
   if (ticket_) vorl::py::release(std::exchange(ticket_, 0));
   return std::move(array_);

@@ -64,6 +64,10 @@ class HeldArray {
   template <class T> NdView<T> view() const { return element_view<T>(object()); }
   // Drops the registration and returns the array reference.
   Ref release();
+  // The same for `result`, dropping the registration of `other` in the same
+  // pass through the registry: how a call hands back its output once its
+  // input is no longer read.
+  static Ref release_with(HeldArray& result, HeldArray& other);
 
  private:
   Ref array_;

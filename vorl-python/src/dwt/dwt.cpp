@@ -77,7 +77,7 @@ template <class T> PyObject* expanding_entry(Discrete which, TransformArgs& a) {
   AlignedOutput<T> output(out);
   run_dwt_expanding_detached<T>(which, a.bc, a.wavelet, input.view, output.view, axes, level);
   output.finish();
-  return out.release().release();
+  return HeldArray::release_with(out, a.x).release();
 }
 
 template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a) {
@@ -104,7 +104,7 @@ template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a)
   AlignedOutput<T> output(out);
   run_dwt_contracting_detached<T>(which, a.bc, a.wavelet, workspace, output.view, axes, level);
   output.finish();
-  return out.release().release();
+  return HeldArray::release_with(out, a.x).release();
 }
 
 constexpr const char* DISCRETE_NAMES[] = {"dwt", "idwt", "dwt_adj", "idwt_adj"};
