@@ -107,9 +107,12 @@ def piecewise_smooth_signal(n):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
     parser.add_argument("--size", type=int, default=4096, help="signal length")
     args = parser.parse_args(argv)
+    if args.size < 1:
+        parser.error("--size must be at least 1")
 
     describe("dwt", Wavelet.Daubechies3, (12, 20), 2)
     describe("dwt_per", Wavelet.Daubechies3, (12, 20), 2)
@@ -121,6 +124,9 @@ def main(argv=None):
     w = Wavelet.Daubechies4
     print(f"\nlevel-dependent soft thresholds, {w!r}, {args.size} samples, noise {sigma}:")
     print(f"  noisy input: error {np.linalg.norm(noisy - clean) / np.sqrt(args.size):.4f}")
+    if vorl.max_level(w, args.size) == 0:
+        print(f"  no level fits in {args.size} samples: nothing to threshold")
+        return
     # The lifting transform runs with periodic extension: under the other
     # modes its inverse can amplify what thresholding changes (see the
     # README's operator norms).
