@@ -9,7 +9,8 @@ from readme_text import section, tables
 
 pywt = pytest.importorskip("pywt")
 
-WAVELET_ROWS, MODE_ROWS = tables(section("Names next to PyWavelets"))
+# The vanishing moments between them are test_moments.py's.
+WAVELET_ROWS, _, MODE_ROWS = tables(section("Names next to PyWavelets"))
 MODE_OF = {bc: mode for bc, mode in MODE_ROWS if hasattr(BC, bc)}
 MEMBERS = [n for n in dir(W) if not n.startswith("_") and n != "width"]
 # Of the largest coefficient; "last digits" is the bound the README states.
