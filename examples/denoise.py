@@ -13,9 +13,10 @@ image made here, so nothing is downloaded.  FISTA's step is 1 / |W|^2 (the
 blur has norm 1), with |W| found by power iteration.  It prints the PSNR and
 the time of every iteration, beside the same solver on PyWavelets when that
 is installed (for `dwt_per` only: PyWavelets' periodization mode, whose
-synthesis is the adjoint of its analysis for an orthogonal wavelet).  With
-SciPy it wraps A W* as a scipy.sparse.linalg.LinearOperator, checks its norm
-with svds and runs the solver through it; with matplotlib it saves a PNG of
+synthesis is the adjoint of its analysis for an orthogonal wavelet, on
+sizes whose blocks are all even).  With SciPy it wraps A W* as a
+scipy.sparse.linalg.LinearOperator, estimates its norm by power iteration
+through it and runs the solver through it; with matplotlib it saves a PNG of
 the observation, the recovery and the convergence.
 """
 import argparse
@@ -178,15 +179,20 @@ def solve(wavelets, kernel, y, clean, lam, iterations):
 
 
 def linear_operator_check(scipy_linalg, wavelets, kernel, y, lam, iterations, norm, recovered):
-    """A W* as a LinearOperator: its norm by svds, and the solver run through it."""
+    """A W* as a LinearOperator: its norm by power iteration through it, and
+    the solver run through it."""
     shape, coeff_shape = y.shape, wavelets.coeff_shape
     op = scipy_linalg.LinearOperator(
         (y.size, int(np.prod(coeff_shape))), dtype=np.float64,
         matvec=lambda c: apply_blur(kernel, wavelets.synthesize(c.reshape(coeff_shape))).ravel(),
         rmatvec=lambda r: wavelets.analyze(apply_blur(kernel, r.reshape(shape))).ravel().copy())
-    sigma = scipy_linalg.svds(op, k=1, return_singular_vectors=False, random_state=0)[0]
-    print(f"LinearOperator {op.shape}: largest singular value by svds {sigma:.4f} "
-          f"(power iteration on W: {norm:.4f})")
+    # A few steps suffice to show the operator at work; svds would take
+    # seconds to minutes here, its ARPACK iterations contending for BLAS
+    # threads on a loaded machine.
+    steps = 30
+    estimate = operator_norm(op.matvec, op.rmatvec, op.shape[1], iterations=steps)
+    print(f"LinearOperator {op.shape}: largest singular value at least {estimate:.4f} after "
+          f"{steps} power-iteration steps through it (at most |A| |W| = {norm:.4f})")
     free = wavelets.free_coefficients(shape).ravel()
     c = fista(op.matvec, op.rmatvec, y.ravel(), free, lam, 1 / norm ** 2, iterations,
               lambda k, c: None)
@@ -215,12 +221,17 @@ def save_png(plt, path, y, recovered, clean, curves):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
     parser.add_argument("--size", type=int, default=256, help="image side in pixels")
-    parser.add_argument("--iterations", type=int, default=40)
-    parser.add_argument("--transform", choices=("dwt_per", "dwt"), default="dwt_per")
+    parser.add_argument("--iterations", type=int, default=40, help="FISTA iterations")
+    parser.add_argument("--transform", choices=("dwt_per", "dwt"), default="dwt_per",
+                        help="W: the periodic transform, or the packed one under Zero")
     parser.add_argument("--png", default="denoise.png", help="where matplotlib saves the figure")
     args = parser.parse_args(argv)
+    for name in ("size", "iterations"):
+        if getattr(args, name) < 1:
+            parser.error(f"--{name} must be at least 1")
 
     wavelet, name = Wavelet.Daubechies4, "db4"
     shape = (args.size, args.size)
@@ -234,6 +245,7 @@ def main(argv=None):
           f"{args.transform} with {wavelet!r}, {level} levels, lambda {lam}")
     print(f"observed: PSNR {psnr(y, clean):.2f} dB")
 
+    print(f"FISTA with vorl, {args.iterations} iterations...", flush=True)
     ours = VorlWavelets(args.transform, wavelet, shape, level)
     recovered, psnrs, times, in_transforms, norm = solve(ours, kernel, y, clean, lam,
                                                          args.iterations)
@@ -243,17 +255,21 @@ def main(argv=None):
                "in W and W*)"]
 
     pywt = optional("pywt")
-    if pywt is not None and args.transform == "dwt_per":
+    if pywt is None:
+        print("PyWavelets is not installed: no comparison")
+    elif args.transform != "dwt_per":
+        print("PyWavelets has no adjoint of wavedec2 outside periodization: no comparison for dwt")
+    elif args.size % 2 ** level:
+        print(f"PyWavelets' periodization pads odd blocks where dwt_per does not: no comparison "
+              f"unless the size is a multiple of 2**{level}")
+    else:
+        print("FISTA with PyWavelets...", flush=True)
         peer = PywtWavelets(pywt, name, shape, level)
         _, peer_psnrs, peer_times, peer_in_transforms, _ = solve(peer, kernel, y, clean, lam,
                                                                  args.iterations)
         columns.update({"PyWavelets PSNR dB": peer_psnrs, "PyWavelets ms": peer_times})
         summary.append(f"PyWavelets {np.mean(peer_times) * 1e3:.2f} ms "
                        f"({peer_in_transforms / len(peer_times) * 1e3:.2f} in W and W*)")
-    elif pywt is None:
-        print("PyWavelets is not installed: no comparison")
-    else:
-        print("PyWavelets has no adjoint of wavedec2 outside periodization: no comparison for dwt")
 
     print(f"{'iteration':>9}" + "".join(f" {title:>{max(9, len(title))}}" for title in columns))
     for k in range(args.iterations):
@@ -266,11 +282,13 @@ def main(argv=None):
 
     scipy_linalg = optional("scipy.sparse.linalg")
     if scipy_linalg is not None:
+        print("A W* as a LinearOperator: its norm, then FISTA through it...", flush=True)
         linear_operator_check(scipy_linalg, ours, kernel, y, lam, args.iterations, norm, recovered)
     else:
         print("SciPy is not installed: no LinearOperator")
 
     if optional("matplotlib") is not None:
+        print("drawing the figure...", flush=True)
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt

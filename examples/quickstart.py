@@ -20,9 +20,13 @@ def relative_gap(a, b):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--size", type=int, default=256, help="rows of the test array")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
+    parser.add_argument("--size", type=int, default=256,
+                        help="rows of the test array (its columns: size * 3 // 4)")
     args = parser.parse_args(argv)
+    if args.size < 2:
+        parser.error("--size must be at least 2, for at least one column")
 
     rng = np.random.default_rng(0)
     shape = (args.size, args.size * 3 // 4)

@@ -27,7 +27,11 @@ def subband_slices(transform, wavelet, shape, *, axes=None, level=0):
     tuple of slices, the details of a level a dict from keys such as "ad"
     (one letter per transformed axis, ascending: "a" approximation, "d"
     detail along that axis) to tuples of slices.  Levels that change nothing
-    are left out.
+    are left out, and so are the samples `lwt` leaves behind: at a level that
+    transforms other axes, it halves a block of 2 without lifting it.  The
+    block's second sample, where it is the approximation along every other
+    axis too, is no detail and no later level reaches it: it is in no band.
+    That level's bands take both samples as the approximation along that axis.
     """
     if transform not in ("dwt", "dwt_per", "lwt"):
         raise ValueError(f"unknown transform {transform!r}")
@@ -54,12 +58,15 @@ def subband_slices(transform, wavelet, shape, *, axes=None, level=0):
         choices = []
         for a in axes:
             first, second, transformed = parts[a]
-            # lwt halves a block of 2 even though it leaves it as it is.
-            if transformed or (transform == "lwt" and cur[a] == 2):
+            if transformed:
                 choices.append([("a", slice(0, first)), ("d", slice(end[a] - second, end[a]))])
                 cur[a], end[a] = first, end[a] - second
             else:
                 choices.append([("a", slice(0, cur[a]))])
+                if transform == "lwt" and cur[a] == 2:
+                    # Its second sample is a raw approximation, no detail,
+                    # and the next level's block leaves it out.
+                    cur[a], end[a] = 1, 1
         details = {}
         for combo in itertools.product(*choices):
             key = "".join(letter for letter, _ in combo)
@@ -100,9 +107,12 @@ def piecewise_smooth_signal(n):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
     parser.add_argument("--size", type=int, default=4096, help="signal length")
     args = parser.parse_args(argv)
+    if args.size < 1:
+        parser.error("--size must be at least 1")
 
     describe("dwt", Wavelet.Daubechies3, (12, 20), 2)
     describe("dwt_per", Wavelet.Daubechies3, (12, 20), 2)
@@ -114,6 +124,9 @@ def main(argv=None):
     w = Wavelet.Daubechies4
     print(f"\nlevel-dependent soft thresholds, {w!r}, {args.size} samples, noise {sigma}:")
     print(f"  noisy input: error {np.linalg.norm(noisy - clean) / np.sqrt(args.size):.4f}")
+    if vorl.max_level(w, args.size) == 0:
+        print(f"  no level fits in {args.size} samples: nothing to threshold")
+        return
     # The lifting transform runs with periodic extension: under the other
     # modes its inverse can amplify what thresholding changes (see the
     # README's operator norms).

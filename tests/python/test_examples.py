@@ -1,6 +1,8 @@
 """Every example runs on a tiny size, with its optional peers (PyWavelets,
-SciPy, matplotlib) as installed and with all of them hidden."""
+SciPy, matplotlib) as installed and with all of them hidden, and on the
+smallest sizes it accepts; it rejects the others in one line."""
 import importlib.util
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -20,14 +22,14 @@ runpy.run_path(sys.argv[0], run_name="__main__")
 """
 
 
-def run(script, args, cwd, hide_optional):
+def run(script, args, cwd, hide_optional=False, returncode=0):
     command = [sys.executable]
     if hide_optional:
         command += ["-c", WITHOUT_OPTIONAL.format(names=OPTIONAL)]
     command += [str(EXAMPLES / script), *args]
     proc = subprocess.run(command, capture_output=True, text=True, timeout=300, cwd=cwd)
-    assert proc.returncode == 0, proc.stdout + proc.stderr
-    return proc.stdout
+    assert proc.returncode == returncode, proc.stdout + proc.stderr
+    return proc.stdout if returncode == 0 else proc.stderr
 
 
 def installed(name):
@@ -65,5 +67,50 @@ def test_denoise(tmp_path, transform, hide_optional):
         # The same problem in another coefficient order: the same iterates.
         for r in rows:
             assert abs(float(r[1]) - float(r[3])) < 1e-6
-    assert ("by svds" in out) == (installed("scipy") and not hide_optional)
+    through = re.search(r"FISTA through the LinearOperator: .* (\S+)$", out, re.M)
+    assert (through is not None) == (installed("scipy") and not hide_optional)
+    if through:
+        assert float(through[1]) < 1e-12
     assert png.exists() == (installed("matplotlib") and not hide_optional)
+
+
+# The smallest sizes: one column, a signal with no level, an odd image
+# (whose blocks PyWavelets' periodization pads), a single pixel.
+SMALL = [
+    ("quickstart.py", "--size 2", "round trip"),
+    ("subbands.py", "--size 1", "no level fits in 1 samples"),
+    ("subbands.py", "--size 13", "no level fits in 13 samples"),
+    ("denoise.py", "--size 15 --iterations 2", "no comparison"),
+    ("denoise.py", "--size 1 --iterations 2 --transform dwt", "time per iteration"),
+]
+
+
+@pytest.mark.parametrize("script, args, says", SMALL)
+def test_smallest_sizes(tmp_path, script, args, says):
+    assert says in run(script, args.split(), tmp_path)
+
+
+REJECTED = [
+    ("quickstart.py", "--size 1"), ("quickstart.py", "--size 0"), ("subbands.py", "--size 0"),
+    ("denoise.py", "--size 0"), ("denoise.py", "--iterations 0"),
+]
+
+
+@pytest.mark.parametrize("script, args", REJECTED)
+def test_unusable_sizes_are_rejected_in_one_line(tmp_path, script, args):
+    err = run(script, args.split(), tmp_path, returncode=2)
+    assert "Traceback" not in err
+    option = args.split()[0]
+    assert err.strip().splitlines()[-1].startswith(f"{script}: error: {option} must be at least"), err
+
+
+@pytest.mark.parametrize("script", ["quickstart.py", "subbands.py", "denoise.py"])
+def test_help_gives_every_option_a_text_and_its_default(tmp_path, script):
+    text = " ".join(run(script, ["--help"], tmp_path).split())
+    usage, options = text.split(" options: ")
+    # "--size SIZE rows of the test array (default: 256)", one after another
+    helps = dict(re.findall(r"(--[a-z]+) \S+ (.*?)(?= --[a-z]+ \S+ |$)", options))
+    del helps["--help"]
+    assert sorted(helps) == sorted(re.findall(r"\[(--[a-z]+)", usage))
+    for option, help_text in helps.items():
+        assert re.fullmatch(r"\w.* \(default: \S+\)", help_text), (option, help_text)

@@ -121,8 +121,14 @@ def test_bands_tile_the_output(transform, wavelet, shape, axes, level):
     for _, index in bands_of(subband_slices(transform, wavelet, shape, axes=axes, level=level)):
         covered[index] += 1
     assert covered.max() == 1
-    if transform != "dwt":
+    if transform == "dwt_per":
         assert covered.min() == 1
+        return
+    if transform == "lwt":
+        # What no band holds is what lwt leaves behind in blocks of 2 it
+        # does not lift: approximations, far from 0 for a constant.
+        ones = forward(wavelet, np.ones(shape), axes=axes, level=level)
+        assert np.all(np.abs(ones[covered == 0]) > 0.5)
         return
     # The packed array's other elements are the zeros between bands: dwt
     # writes them and nothing reads them.
@@ -246,12 +252,40 @@ def test_blocks_of_two_are_left_alone(transform):
 def test_lifting_halves_a_block_of_two_beside_a_longer_axis():
     """Rows of (2, 16) are not lifted along the first axis, but the second
     row moves out of the block: it keeps its first level along the second
-    axis, where the "da" band of level 1 is."""
+    axis, its details in the "ad" band of level 1 beside the first row's,
+    its approximation, no detail, in no band."""
     x = np.random.default_rng(6).standard_normal((2, 16))
     c = vorl.lwt(W.Daubechies2, x, bc=BC.Periodic, level=2)
-    approx, level2, level1 = subband_slices("lwt", W.Daubechies2, x.shape, level=2)
+    slices = subband_slices("lwt", W.Daubechies2, x.shape, level=2)
+    approx, level2, level1 = slices
     row = lambda r, level: vorl.lwt(W.Daubechies2, x[r], bc=BC.Periodic, level=level)
-    np.testing.assert_array_equal(c[level1["da"]], row(1, 1)[None, :8])
-    np.testing.assert_array_equal(c[level1["dd"]], row(1, 1)[None, 8:])
+    assert set(level1) == set(level2) == {"ad"}
+    np.testing.assert_array_equal(c[level1["ad"]], [row(0, 1)[8:], row(1, 1)[8:]])
+    np.testing.assert_array_equal(c[1, :8], row(1, 1)[:8])
+    covered = np.zeros(c.shape, int)
+    for _, index in bands_of(slices):
+        covered[index] += 1
+    assert not covered[1, :8].any()
     np.testing.assert_array_equal(c[approx], row(0, 2)[None, :4])
-    assert set(level2) == {"ad"}
+
+
+# (wavelet, shape, level) where lwt meets blocks of 2 beside longer axes.
+PARTIAL_LEVEL_CASES = [
+    (W.Daubechies1, (64, 32), 5), (W.Daubechies2, (5, 40), 4),
+    (W.Daubechies2, (2, 16), 2), (W.Daubechies1, (2, 2, 16), 3),
+]
+
+
+@pytest.mark.parametrize("wavelet, shape, level", PARTIAL_LEVEL_CASES)
+def test_lifting_bands_hold_details_only(wavelet, shape, level):
+    """An input constant along an axis has no details along it, in the
+    levels where lwt halves a block of 2 too: that block's second sample is
+    in no detail band."""
+    slices = subband_slices("lwt", wavelet, shape, level=level)
+    rng = np.random.default_rng(7)
+    for axis in range(len(shape)):
+        profile = rng.standard_normal(shape[:axis] + (1,) + shape[axis + 1:])
+        c = vorl.lwt(wavelet, np.broadcast_to(profile, shape), bc=BC.Periodic, level=level)
+        for name, index in bands_of(slices):
+            if name != "approximation" and name.split()[-1][axis] == "d":
+                np.testing.assert_allclose(c[index], 0.0, atol=1e-12, err_msg=f"{axis} {name}")

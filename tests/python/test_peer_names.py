@@ -9,10 +9,12 @@ from readme_text import section, tables
 
 pywt = pytest.importorskip("pywt")
 
-WAVELET_ROWS, MODE_ROWS = tables(section("Names next to PyWavelets"))
+# The vanishing moments between them are test_moments.py's.
+WAVELET_ROWS, _, MODE_ROWS = tables(section("Names next to PyWavelets"))
 MODE_OF = {bc: mode for bc, mode in MODE_ROWS if hasattr(BC, bc)}
 MEMBERS = [n for n in dir(W) if not n.startswith("_") and n != "width"]
-TOLERANCE = {"equal": 1e-12, "last digits": 1e-9}
+# Of the largest coefficient; "last digits" is the bound the README states.
+TOLERANCE = {"equal": 1e-12, "last digits": 1e-10}
 
 
 def peer(x, name, mode, level, reversed_filters=False, negate_details=False):
