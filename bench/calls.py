@@ -108,44 +108,34 @@ def run_small(seconds):
     return misses
 
 
-# Steps between two looks at the shared stop flag.  On a free-threaded
-# CPython every thread reading one shared object (the flag, a module's
-# globals) contends for it, and with many threads that contention, not the
-# calls measured, would set the pace.
-BATCH = 16
-
-
 def throughput(threads, seconds, work):
     """Calls per second of `threads` Python threads, each running the step
-    that work(k) makes, with its own k, in batches until the deadline.  The
-    threads time themselves: with many more threads than cores, the main
-    thread wakes from the barrier well after they have started."""
+    that work(k) makes, with its own k, over one window of `seconds` that
+    starts once every thread is likely to have been made.  No barrier or
+    shared flag: on a free-threaded CPython, many threads waking from one
+    lock, or reading one shared object, would set the pace rather than the
+    calls measured.  Each thread counts the steps it starts in the window."""
     counts = [0] * threads
-    spans = [(0.0, 0.0)] * threads
-    start = threading.Barrier(threads + 1)
-    stop = threading.Event()
+    go = time.perf_counter() + 0.1 + 0.005 * threads
+    end = go + seconds
 
-    def loop(k):
+    # The window's ends are arguments: a closure's variable is a shared cell,
+    # and every read of one locks it.
+    def loop(k, go=go, end=end, clock=time.perf_counter, sleep=time.sleep):
         step = work(k)
-        start.wait()
-        begin = time.perf_counter()
+        sleep(max(0.0, go - clock()))
         n = 0
-        while not stop.is_set():
-            for _ in range(BATCH):
-                step()
-            n += BATCH
-        spans[k] = (begin, time.perf_counter())
+        while clock() < end:
+            step()
+            n += 1
         counts[k] = n
 
     pool = [threading.Thread(target=loop, args=(k,)) for k in range(threads)]
     for t in pool:
         t.start()
-    start.wait()
-    time.sleep(seconds)
-    stop.set()
     for t in pool:
         t.join()
-    return sum(counts) / (max(e for _, e in spans) - min(b for b, _ in spans))
+    return sum(counts) / seconds
 
 
 def per_thread_arrays(dtypes):
@@ -155,8 +145,8 @@ def per_thread_arrays(dtypes):
         c = np.empty_like(x)
         y = np.empty_like(x)
 
-        # Everything the step uses is a local of its own, for the reason
-        # given at BATCH.
+        # Everything the step uses is a local of its own: no shared
+        # globals to look up.
         def step(forward=vorl.dwt_per, inverse=vorl.idwt_per, w=W, x=x, c=c, y=y):
             forward(w, x, out=c)
             inverse(w, c, out=y)

@@ -57,3 +57,22 @@ TEST(BorrowRegistry, InterleavedOutputsCoexist) {
   release(a);
   release(b);
 }
+
+TEST(BorrowRegistry, OverlapsAreFoundWhateverTheArraysSpan) {
+  // Arrays from a few bytes to many megabytes, meeting at the start, the
+  // middle or the end of a large one, or across the boundaries of any
+  // power-of-two block of memory.
+  constexpr std::uintptr_t base = std::uintptr_t{1} << 40;
+  const auto big = borrow(range(base, base + (std::uintptr_t{64} << 20)), Access::Exclusive);
+  for (std::uintptr_t at : {base, base + (std::uintptr_t{32} << 20) + 3, base + (std::uintptr_t{64} << 20) - 1})
+    EXPECT_THROW(borrow(range(at, at + 1), Access::Shared), vorl::Panic) << at - base;
+  release(big);
+  for (unsigned bits = 4; bits <= 30; bits += 2) {
+    const std::uintptr_t edge = base + (std::uintptr_t{5} << bits);
+    const auto below = borrow(range(edge - 8, edge + 8), Access::Exclusive);
+    EXPECT_THROW(borrow(range(edge + 7, edge + 100), Access::Shared), vorl::Panic) << bits;
+    const auto above = borrow(range(edge + 8, edge + 100), Access::Exclusive);
+    release(below);
+    release(above);
+  }
+}

@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <memory>
 #include <utility>
 
@@ -11,25 +13,52 @@
 namespace vorl::py {
 namespace {
 
-// Every thread that runs calls takes the registry's lock a few times per
-// call, so what it does under the lock is kept short and allocation-free: a
-// scan of the registered byte ranges, which lie side by side in one array
-// (a walk from node to node would miss the cache at every step, on lines
-// that other threads keep writing), the exact comparison only for ranges
-// that meet, and one slot taken or given back.  Registrations are made
-// before and freed after; the arrays grow outside the lock.
+// Every thread that runs calls registers and releases a call's arrays, so
+// the registry is cut into shards by address, each with its own lock, and
+// what a thread does under a lock is short and allocation-free: a scan of
+// the byte ranges registered there, which lie side by side in one array (a
+// walk from node to node would miss the cache at every step, on lines that
+// other threads keep writing), the exact comparison only for ranges that
+// meet, and one slot taken or given back.  Registrations are made before
+// and freed after; the arrays grow outside the lock.
+//
+// Memory is cut into granules, each granule belongs to one shard, and an
+// array is registered in the shard of every granule it touches (in all of
+// them once it touches that many granules).  Two arrays that share a byte
+// share that byte's granule, so they always meet in its shard.  A call
+// locks the shards it needs in increasing order, so calls never wait for
+// each other in a cycle.
+constexpr std::size_t SHARDS = 16;
+constexpr unsigned GRANULE_BITS = 16;
+using ShardMask = std::uint32_t;
+constexpr ShardMask ALL_SHARDS = (ShardMask{1} << SHARDS) - 1;
+
+std::size_t shard_of_granule(std::uintptr_t granule) {
+  // Neighbouring granules land in shards far apart.
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(granule) * 0x9E3779B97F4A7C15ull) >> 60);
+}
+
+ShardMask shards_of(const MemoryRange& range) {
+  if (range.lo == range.hi) return ShardMask{1};  // touches nothing: any one shard keeps it
+  const std::uintptr_t first = range.lo >> GRANULE_BITS, last = (range.hi - 1) >> GRANULE_BITS;
+  if (last - first >= 2 * SHARDS) return ALL_SHARDS;
+  ShardMask mask = 0;
+  for (std::uintptr_t g = first; g <= last; ++g) mask |= ShardMask{1} << shard_of_granule(g);
+  return mask;
+}
 
 struct Registration {
   Footprint elements;
   MemoryRange range;
   Access access;
-  std::size_t slot = 0;  // its index in the registry's arrays, under the lock
+  ShardMask shards = 0;
+  std::array<std::uint32_t, SHARDS> slot{};  // its index in each shard's arrays, under that shard's lock
 };
 
 // Held for short scans by many threads, so a waiter spins briefly before it
 // sleeps: a sleeping waiter costs both threads a system call, many times the
 // work under the lock.
-class RegistryMutex {
+class ShardMutex {
  public:
   void lock() { pthread_mutex_lock(&m_); }
   void unlock() { pthread_mutex_unlock(&m_); }
@@ -42,42 +71,13 @@ class RegistryMutex {
 #endif
 };
 
-class Registry {
+class alignas(64) Shard {
  public:
-  // Registers `r`, or returns false (leaving it unregistered) on a conflict.
-  bool add(Registration* r) {
-    while (true) {
-      std::size_t capacity = 0;
-      {
-        std::lock_guard lock(mutex_);
-        if (size_ < capacity_) {
-          if (conflicts_locked(r->elements, r->range, r->access)) return false;
-          r->slot = size_;
-          ranges_[size_] = r->range;
-          owners_[size_++] = r;
-          return true;
-        }
-        capacity = capacity_;
-      }
-      grow(capacity);
-    }
-  }
+  ShardMutex mutex;
 
-  void remove(Registration* first, Registration* second = nullptr) noexcept {
-    std::lock_guard lock(mutex_);
-    remove_locked(first);
-    if (second != nullptr) remove_locked(second);
-  }
-
-  bool conflicts(const Footprint& elements, Access access) {
-    const MemoryRange range = elements.range();
-    std::lock_guard lock(mutex_);
-    return conflicts_locked(elements, range, access);
-  }
-
- private:
-  bool conflicts_locked(const Footprint& elements, const MemoryRange& range, Access access) const {
-    if (range.lo == range.hi) return false;
+  // Under the lock.
+  bool full() const { return size_ == capacity_; }
+  bool conflicts(const Footprint& elements, const MemoryRange& range, Access access) const {
     for (std::size_t k = 0; k < size_; ++k) {
       const MemoryRange& other = ranges_[k];
       if (other.hi <= range.lo || range.hi <= other.lo || other.lo == other.hi) continue;
@@ -87,22 +87,26 @@ class Registry {
     }
     return false;
   }
-
-  void remove_locked(Registration* r) noexcept {
-    const std::size_t last = --size_;
-    ranges_[r->slot] = ranges_[last];
-    owners_[r->slot] = owners_[last];
-    owners_[r->slot]->slot = r->slot;
+  void insert(Registration* r, std::size_t index) {
+    r->slot[index] = static_cast<std::uint32_t>(size_);
+    ranges_[size_] = r->range;
+    owners_[size_++] = r;
   }
+  void erase(Registration* r, std::size_t index) noexcept {
+    const std::size_t at = r->slot[index], last = --size_;
+    ranges_[at] = ranges_[last];
+    owners_[at] = owners_[last];
+    owners_[at]->slot[index] = static_cast<std::uint32_t>(at);
+  }
+  std::size_t capacity() const { return capacity_; }
 
-  // Doubles arrays found full at `seen` slots; a thread that grew them first
-  // makes this one's arrays unneeded.
+  // Doubles arrays found full at `seen` slots, unless another thread did.
   void grow(std::size_t seen) {
-    const std::size_t want = std::max<std::size_t>(64, 2 * seen);
+    const std::size_t want = std::max<std::size_t>(16, 2 * seen);
     auto ranges = std::make_unique<MemoryRange[]>(want);
     auto owners = std::make_unique<Registration*[]>(want);
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(mutex);
       if (capacity_ != seen) return;
       std::copy_n(ranges_.get(), size_, ranges.get());
       std::copy_n(owners_.get(), size_, owners.get());
@@ -113,16 +117,87 @@ class Registry {
     // The old arrays are freed here, outside the lock.
   }
 
-  RegistryMutex mutex_;
+ private:
   std::unique_ptr<MemoryRange[]> ranges_;
   std::unique_ptr<Registration*[]> owners_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
 
+// The shards of a mask, locked in increasing order for as long as it lives.
+class ShardLocks {
+ public:
+  ShardLocks(std::array<Shard, SHARDS>& shards, ShardMask mask) : shards_(shards), mask_(mask) {
+    for (ShardMask m = mask_; m != 0; m &= m - 1) shards_[std::countr_zero(m)].mutex.lock();
+  }
+  ~ShardLocks() {
+    for (ShardMask m = mask_; m != 0; m &= m - 1) shards_[std::countr_zero(m)].mutex.unlock();
+  }
+  ShardLocks(const ShardLocks&) = delete;
+  ShardLocks& operator=(const ShardLocks&) = delete;
+
+ private:
+  std::array<Shard, SHARDS>& shards_;
+  ShardMask mask_;
+};
+
+template <class F> void for_each_shard(ShardMask mask, F&& f) {
+  for (ShardMask m = mask; m != 0; m &= m - 1) f(static_cast<std::size_t>(std::countr_zero(m)));
+}
+
+class Registry {
+ public:
+  // Registers `r`, or returns false (leaving it unregistered) on a conflict.
+  bool add(Registration* r) {
+    r->shards = shards_of(r->range);
+    while (true) {
+      std::size_t full_shard = SHARDS, seen = 0;
+      {
+        ShardLocks locks(shards_, r->shards);
+        bool conflict = false;
+        for_each_shard(r->shards, [&](std::size_t s) {
+          conflict = conflict || shards_[s].conflicts(r->elements, r->range, r->access);
+          if (shards_[s].full() && full_shard == SHARDS) {
+            full_shard = s;
+            seen = shards_[s].capacity();
+          }
+        });
+        if (conflict) return false;
+        if (full_shard == SHARDS) {
+          for_each_shard(r->shards, [&](std::size_t s) { shards_[s].insert(r, s); });
+          return true;
+        }
+      }
+      shards_[full_shard].grow(seen);
+    }
+  }
+
+  void remove(Registration* first, Registration* second = nullptr) noexcept {
+    ShardLocks locks(shards_, first->shards | (second != nullptr ? second->shards : 0));
+    for (Registration* r : {first, second})
+      if (r != nullptr) for_each_shard(r->shards, [&](std::size_t s) { shards_[s].erase(r, s); });
+  }
+
+  bool conflicts(const Footprint& elements, Access access) {
+    const MemoryRange range = elements.range();
+    const ShardMask mask = shards_of(range);
+    ShardLocks locks(shards_, mask);
+    bool conflict = false;
+    for_each_shard(mask, [&](std::size_t s) { conflict = conflict || shards_[s].conflicts(elements, range, access); });
+    return conflict;
+  }
+
+ private:
+  std::array<Shard, SHARDS> shards_;
+};
+
 Registry& registry() {
   static auto* r = new Registry;  // never destroyed before the interpreter
   return *r;
+}
+
+Registration* registration_of(std::uint64_t ticket) {
+  return reinterpret_cast<Registration*>(static_cast<std::uintptr_t>(ticket));
 }
 
 }  // namespace
@@ -139,12 +214,6 @@ std::uint64_t borrow(Footprint elements, Access access) {
   }
   return reinterpret_cast<std::uintptr_t>(r.release());
 }
-
-namespace {
-Registration* registration_of(std::uint64_t ticket) {
-  return reinterpret_cast<Registration*>(static_cast<std::uintptr_t>(ticket));
-}
-}  // namespace
 
 void release(std::uint64_t ticket) noexcept { release_pair(ticket, 0); }
 
