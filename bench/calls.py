@@ -72,38 +72,44 @@ def small_calls(dtype):
     ]
 
 
-def per_call_us(fn, seconds):
-    """Median over rounds of the mean time of one call, in microseconds."""
-    for _ in range(200):
+def batch_us(fn, calls=2000):
+    """The mean time of one call over a batch, in microseconds."""
+    t0 = time.perf_counter_ns()
+    for _ in range(calls):
         fn()
-    calls = 2000
-    rounds = []
-    end = time.perf_counter() + seconds
-    while len(rounds) < 5 or (time.perf_counter() < end and len(rounds) < 25):
-        t0 = time.perf_counter_ns()
-        for _ in range(calls):
-            fn()
-        rounds.append((time.perf_counter_ns() - t0) / calls / 1e3)
-    return statistics.median(rounds)
+    return (time.perf_counter_ns() - t0) / calls / 1e3
 
 
-def run_small(seconds):
-    rows = {}
+def run_small(rounds=15):
+    """Each round times every call once, and the ratios to float32 are taken
+    within a round, for the reason given in run_threads."""
+    calls = {}
     for dtype in DTYPES:
         for name, new, into in small_calls(dtype):
-            rows[(name, dtype)] = (per_call_us(new, seconds), per_call_us(into, seconds))
-    print("\nper call, 4 x 4, microseconds (new output / out=)")
+            calls[(name, dtype, "new")] = new
+            calls[(name, dtype, "out=")] = into
+    for fn in calls.values():
+        for _ in range(200):
+            fn()
+    times = {key: [] for key in calls}
+    for _ in range(rounds):
+        for key, fn in calls.items():
+            times[key].append(batch_us(fn))
+
+    def ratio(name, dtype, kind):
+        return statistics.median(a / b for a, b in zip(times[(name, dtype, kind)], times[(name, "float32", kind)]))
+
+    print("\nper call, 4 x 4, microseconds (new output / out=); medians of", rounds, "rounds")
     print(f"{'call':<8}" + "".join(f"{d:>20}" for d in DTYPES))
     misses = []
-    for name in dict.fromkeys(n for n, _ in rows):
+    for name in dict.fromkeys(n for n, _, _ in calls):
         cells = []
-        base = rows[(name, "float32")]
         for dtype in DTYPES:
-            new, into = rows[(name, dtype)]
+            new, into = (statistics.median(times[(name, dtype, kind)]) for kind in ("new", "out="))
             cells.append(f"{new:9.2f} /{into:8.2f}")
-            for kind, value, ref in (("new", new, base[0]), ("out=", into, base[1])):
-                if value > 1.3 * ref:
-                    misses.append(f"{name} {dtype} {kind}: {value / ref:.2f}x float32")
+            for kind in ("new", "out="):
+                if ratio(name, dtype, kind) > 1.3:
+                    misses.append(f"{name} {dtype} {kind}: {ratio(name, dtype, kind):.2f}x float32")
         print(f"{name:<8}" + "".join(f"{c:>20}" for c in cells))
     return misses
 
@@ -155,26 +161,35 @@ def per_thread_arrays(dtypes):
     return work
 
 
-def run_threads(counts, seconds):
+def run_threads(counts, seconds, rounds=5):
+    """Each round measures every thread count in turn, and a ratio is taken
+    within a round: a shared machine's speed drifts over a run, and ratios of
+    measurements minutes apart would show the drift."""
     print("\nPython threads, 64 x 64 dwt_per + idwt_per with out=, pairs per second")
-    print(f"{'threads':>8} {'float64':>12} {'x 1 thread':>11} {'mixed dtypes':>13}")
-    base = None
-    results = {}
+    f64 = {t: [] for t in counts}
+    mixed = {t: [] for t in counts}
+    for _ in range(rounds):
+        for t in counts:
+            f64[t].append(throughput(t, seconds, per_thread_arrays(["float64"])))
+            mixed[t].append(throughput(t, seconds, per_thread_arrays(DTYPES)))
+
+    def ratio(table, t, ref):
+        return statistics.median(a / b for a, b in zip(table[t], table[ref]))
+
+    print(f"(medians of {rounds} rounds; ratios are medians of the ratios within a round)")
+    print(f"{'threads':>8} {'float64':>12} {'x 1 thread':>11} {'mixed dtypes':>13} {'x 16 threads':>13}")
     for t in counts:
-        f64 = statistics.median(throughput(t, seconds, per_thread_arrays(["float64"])) for _ in range(3))
-        mixed = statistics.median(throughput(t, seconds, per_thread_arrays(DTYPES)) for _ in range(3))
-        base = base or (f64 if t == 1 else None)
-        results[t] = (f64, mixed)
-        scale = f"{f64 / base:11.2f}" if base else f"{'-':>11}"
-        print(f"{t:>8} {f64:12.0f} {scale} {mixed:13.0f}")
+        scale = f"{ratio(f64, t, 1):11.2f}" if 1 in counts else f"{'-':>11}"
+        vs16 = f"{ratio(mixed, t, 16):13.2f}" if 16 in counts else f"{'-':>13}"
+        print(f"{t:>8} {statistics.median(f64[t]):12.0f} {scale} {statistics.median(mixed[t]):13.0f} {vs16}")
     misses = []
     if not free_threaded():
         print("(the interpreter holds a GIL: the scaling goals apply to free-threaded CPython)")
         return misses
-    if 1 in results and 8 in results and results[8][0] < 6 * results[1][0]:
-        misses.append(f"8 threads reach {results[8][0] / results[1][0]:.2f}x one thread (goal 6x)")
-    if 16 in results and 64 in results and results[64][1] < results[16][1]:
-        misses.append(f"64 threads, mixed dtypes: {results[64][1] / results[16][1]:.2f}x of 16 threads")
+    if 1 in counts and 8 in counts and ratio(f64, 8, 1) < 6:
+        misses.append(f"8 threads reach {ratio(f64, 8, 1):.2f}x one thread (goal 6x)")
+    if 16 in counts and 64 in counts and ratio(mixed, 64, 16) < 1:
+        misses.append(f"64 threads, mixed dtypes: {ratio(mixed, 64, 16):.2f}x of 16 threads")
     return misses
 
 
@@ -186,16 +201,18 @@ def main():
     parser.add_argument("--threads", default="1,2,4,8,16,64",
                         help="comma-separated Python thread counts")
     parser.add_argument("--seconds", type=float, default=0.5,
-                        help="time per measurement")
+                        help="time per threads measurement")
+    parser.add_argument("--rounds", type=int, default=5,
+                        help="rounds over the thread counts")
     args = parser.parse_args()
     print(f"Python {platform.python_version()}{' free-threaded' if free_threaded() else ''}, "
           f"numpy {np.__version__}, VORL_NUM_THREADS={os.environ['VORL_NUM_THREADS']}, "
           f"{os.cpu_count()} hardware threads")
     misses = []
     if args.part in ("all", "small"):
-        misses += run_small(args.seconds)
+        misses += run_small()
     if args.part in ("all", "threads"):
-        misses += run_threads([int(t) for t in args.threads.split(",")], args.seconds)
+        misses += run_threads([int(t) for t in args.threads.split(",")], args.seconds, args.rounds)
     print("\ngoals: " + ("all met" if not misses else "missed"))
     for m in misses:
         print("  " + m)
