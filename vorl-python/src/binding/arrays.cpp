@@ -128,11 +128,6 @@ Ref HeldArray::release_with(HeldArray& result, HeldArray& other) {
   return std::move(result.array_);
 }
 
-Ref HeldArray::release() {
-  if (ticket_) vorl::py::release(std::exchange(ticket_, 0));
-  return std::move(array_);
-}
-
 bool HeldArray::aligned() const {
   // Strides are whole elements, and an element's size is a multiple of its
   // alignment, so the first element decides for all.

@@ -62,11 +62,9 @@ class HeldArray {
   bool aligned() const;
   // Only for an aligned array.
   template <class T> NdView<T> view() const { return element_view<T>(object()); }
-  // Drops the registration and returns the array reference.
-  Ref release();
-  // The same for `result`, dropping the registration of `other` in the same
-  // pass through the registry: how a call hands back its output once its
-  // input is no longer read.
+  // Drops the registrations of `result` and `other` in one pass through the
+  // registry and returns result's array reference: how a call hands back its
+  // output once its input is no longer read.
   static Ref release_with(HeldArray& result, HeldArray& other);
 
  private:

@@ -178,15 +178,6 @@ class Registry {
       if (r != nullptr) for_each_shard(r->shards, [&](std::size_t s) { shards_[s].erase(r, s); });
   }
 
-  bool conflicts(const Footprint& elements, Access access) {
-    const MemoryRange range = elements.range();
-    const ShardMask mask = shards_of(range);
-    ShardLocks locks(shards_, mask);
-    bool conflict = false;
-    for_each_shard(mask, [&](std::size_t s) { conflict = conflict || shards_[s].conflicts(elements, range, access); });
-    return conflict;
-  }
-
  private:
   std::array<Shard, SHARDS> shards_;
 };
@@ -201,8 +192,6 @@ Registration* registration_of(std::uint64_t ticket) {
 }
 
 }  // namespace
-
-bool conflicts(const Footprint& elements, Access access) { return registry().conflicts(elements, access); }
 
 std::uint64_t borrow(Footprint elements, Access access) {
   const MemoryRange range = elements.range();

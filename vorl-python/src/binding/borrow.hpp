@@ -21,7 +21,4 @@ void release(std::uint64_t ticket) noexcept;
 // as a call's input and output end together); a zero ticket is skipped.
 void release_pair(std::uint64_t first, std::uint64_t second) noexcept;
 
-// True when elements are held exclusively, or (for an exclusive request) held at all.
-bool conflicts(const Footprint& elements, Access access);
-
 }  // namespace vorl::py

@@ -57,8 +57,8 @@ void run_dwt_contracting_detached(Discrete which, std::uint8_t bc, std::uint8_t 
 
 void axis_error() { raise(PyExc_ValueError, "request axis is beyond the dimensionality of shape."); }
 
-// Every check comes before the output or the workspace is made: a call that
-// fails allocates nothing, whatever the packed size.
+// Every check comes before run_entry makes the output or the workspace: a
+// call that fails allocates nothing, whatever the packed size.
 template <class T> PyObject* expanding_entry(Discrete which, TransformArgs& a) {
   check_rank(a.x);
   const auto x_shape = a.x.shape();
@@ -71,13 +71,9 @@ template <class T> PyObject* expanding_entry(Discrete which, TransformArgs& a) {
     raise(PyExc_ValueError, "Expected an output shape: " + format_extents(expected) +
                                 ", from transformed input shape: " + format_extents(x_shape) +
                                 ", got " + format_extents(a.out->shape()));
-  iter::check_lanes_exist(x_shape);
-  HeldArray out = take_or_create_output(a.out, a.x.dtype(), expected);
-  const AlignedInput<T> input(a.x);
-  AlignedOutput<T> output(out);
-  run_dwt_expanding_detached<T>(which, a.bc, a.wavelet, input.view, output.view, axes, level);
-  output.finish();
-  return HeldArray::release_with(out, a.x).release();
+  return run_entry<T>(a, expected, [&](const AlignedInput<T>& input, const NdView<T>& output) {
+    run_dwt_expanding_detached<T>(which, a.bc, a.wavelet, input.view, output, axes, level);
+  });
 }
 
 template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a) {
@@ -95,16 +91,11 @@ template <class T> PyObject* contracting_entry(Discrete which, TransformArgs& a)
     raise(PyExc_ValueError, "Expected an input shape: " + format_extents(expected) +
                                 ", from transformed output shape: " + format_extents(out_shape) +
                                 ", got " + format_extents(x_shape));
-  iter::check_lanes_exist(x_shape);
-  iter::check_lanes_exist(out_shape);
-  HeldArray out = take_or_create_output(a.out, a.x.dtype(), out_shape);
-  // x itself is never written: the drivers work in place in the workspace.
-  const AlignedInput<T> input(a.x);
-  Workspace<T> workspace(input);
-  AlignedOutput<T> output(out);
-  run_dwt_contracting_detached<T>(which, a.bc, a.wavelet, workspace, output.view, axes, level);
-  output.finish();
-  return HeldArray::release_with(out, a.x).release();
+  return run_entry<T>(a, out_shape, [&](const AlignedInput<T>& input, const NdView<T>& output) {
+    // x itself is never written: the drivers work in place in the workspace.
+    Workspace<T> workspace(input);
+    run_dwt_contracting_detached<T>(which, a.bc, a.wavelet, workspace, output, axes, level);
+  });
 }
 
 constexpr const char* DISCRETE_NAMES[] = {"dwt", "idwt", "dwt_adj", "idwt_adj"};
