@@ -1,6 +1,8 @@
 """Arrays whose data is not aligned to their element type (a buffer at an odd
 offset, a field of a packed record) give the bits of the aligned call, as
 input and as output, and the input stays as it was."""
+import tracemalloc
+
 import numpy as np
 import pytest
 
@@ -83,22 +85,71 @@ def test_unaligned_arrays_give_the_aligned_bits(name, with_shape, packed_input, 
             assert out.tobytes() == want.tobytes(), "input and output at " + label
 
 
-def test_field_of_a_packed_record():
-    # The float64 field one byte into a 16-byte record: misaligned, with a
-    # stride of two whole elements.
-    records = np.zeros(24, dtype=[("flag", "u1"), ("value", "f8"), ("pad", "u1", 7)])
-    records["value"] = np.random.default_rng(3).standard_normal(24)
-    field = records["value"]
+# Fields of records, misaligned: one byte into a 16-byte record (a stride of
+# two whole elements) and one byte into a 9-byte packed record (a stride of
+# no whole number of elements).
+RECORDS = [
+    [("flag", "u1"), ("value", "f8"), ("pad", "u1", 7)],
+    [("flag", "u1"), ("value", "f8")],
+]
+
+
+@pytest.mark.parametrize("fields", RECORDS, ids=["16-byte record", "9-byte record"])
+@pytest.mark.parametrize("name, with_shape, packed_input", TRANSFORMS)
+def test_fields_of_records(name, with_shape, packed_input, fields):
+    x = signal(np.float64)
+    if packed_input:
+        x = vorl.dwt(WAVELET, x, level=2, bc=BC.Smooth)
+    want = call(name, with_shape, x)
+
+    def field_of(values):
+        records = np.zeros(values.shape, dtype=fields)
+        records["flag"] = 0xAB  # the bytes between elements, never to be written
+        records["value"] = values
+        return records, records["value"]
+
+    records, field = field_of(x)
     assert not field.flags.aligned
-    np.testing.assert_array_equal(vorl.dwt_per(WAVELET, field), vorl.dwt_per(WAVELET, field.copy()))
-    want = vorl.dwt(WAVELET, field.copy())
-    out = np.zeros(len(want), dtype=records.dtype)["value"]
-    vorl.dwt(WAVELET, field, out=out)
+    before = records.tobytes()
+    assert call(name, with_shape, field).tobytes() == want.tobytes()
+    assert records.tobytes() == before
+
+    out_records, out = field_of(np.full(want.shape, 7.0))
+    assert call(name, with_shape, field, out=out) is out
     assert out.tobytes() == want.tobytes()
-    # A field whose stride is no whole number of elements stays refused.
-    packed = np.zeros(16, dtype=[("flag", "u1"), ("value", "f8")])
-    with pytest.raises(vorl.PanicException, match="whole multiples of its element size"):
-        vorl.dwt_per(WAVELET, packed["value"])
+    assert np.all(out_records["flag"] == 0xAB)
+
+
+def numpy_bytes_allocated(call):
+    """The peak of NumPy's allocations (tracemalloc sees them) during call()."""
+    tracemalloc.start()
+    try:
+        call()
+        return tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+
+
+def test_arrays_at_whole_element_strides_take_no_copy():
+    base = np.random.default_rng(4).standard_normal((256, 512))
+    layouts = {
+        "C order": base[:, :256].copy(),
+        "F order": np.asfortranarray(base[:, :256]),
+        "every other column": base[:, ::2],
+        "reversed rows": base[::-1, :256],
+    }
+    def field():
+        return np.zeros((256, 256), dtype=[("flag", "u1"), ("value", "f8")])["value"]
+
+    cases = [(label, x, np.empty_like(x), False) for label, x in layouts.items()]
+    cases.append(("packed fields", field(), field(), True))
+    for label, x, out, copied in cases:
+        vorl.dwt_per(WAVELET, x, out=out)  # the pool and its scratch are made
+        grown = numpy_bytes_allocated(lambda: vorl.dwt_per(WAVELET, x, out=out))
+        if copied:
+            assert grown >= x.size * x.itemsize, "the measurement misses copies"
+        else:
+            assert grown < 4096, f"{label}: {grown} bytes of NumPy arrays made"
 
 
 def test_unaligned_output_keeps_the_borrow_rules():

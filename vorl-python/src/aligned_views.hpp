@@ -1,10 +1,12 @@
 #pragma once
 // The core reads and writes elements through typed references, which must be
-// aligned; NumPy arrays need not be (a buffer at an odd offset, a field of a
-// packed record, bytes from a file).  A misaligned input is read from an
-// aligned copy, and a misaligned output is computed into an aligned array
-// whose bytes are then copied over, so both give the bits of the aligned
-// call.  Aligned arrays are used as they are, with no copy.
+// aligned, at strides of whole elements; NumPy arrays need be neither (a
+// buffer at an odd offset, a field of a packed record, bytes from a file).
+// Such an input is read from an aligned C-order copy, and such an output is
+// computed into an aligned array whose elements are then copied over, so
+// both give the bits of the direct call and bytes between elements are
+// never written.  Both copies go through the layout the argument was
+// converted with.  Addressable arrays are used as they are, with no copy.
 #include <optional>
 
 #include "binding/arrays.hpp"
@@ -18,10 +20,10 @@ void copy_into(PyObject* target, PyObject* source);  // same shape and element t
 template <class T> class AlignedInput {
  public:
   explicit AlignedInput(const HeldArray& x) {
-    if (x.aligned()) {
+    if (x.addressable()) {
       view = x.view<T>().as_const();
     } else {
-      copy_ = aligned_c_copy(x.object());
+      copy_ = aligned_c_copy(x.layout_view().get());
       view = element_view<const T>(copy_.get());
     }
   }
@@ -39,23 +41,24 @@ template <class T> class AlignedInput {
 
 template <class T> class AlignedOutput {
  public:
-  explicit AlignedOutput(const HeldArray& out) : out_(out.object()) {
-    if (out.aligned()) {
+  explicit AlignedOutput(const HeldArray& out) {
+    if (out.addressable()) {
       view = out.view<T>();
     } else {
+      target_ = out.layout_view();
       staging_ = new_zeroed_array(out.dtype(), out.shape());
       view = element_view<T>(staging_.get());
     }
   }
   // After the computation: the staged result goes to the caller's array.
   void finish() {
-    if (staging_) copy_into(out_, staging_.get());
+    if (staging_) copy_into(target_.get(), staging_.get());
   }
 
   NdView<T> view;
 
  private:
-  PyObject* out_;
+  Ref target_;
   Ref staging_;
 };
 

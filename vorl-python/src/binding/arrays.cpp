@@ -18,18 +18,15 @@ constexpr std::array<const char*, 4> DTYPE_NAMES = {"float32", "float64", "compl
 
 PyArrayObject* as_array(PyObject* o) { return reinterpret_cast<PyArrayObject*>(o); }
 
-Footprint footprint(PyArrayObject* a) {
-  const int nd = PyArray_NDIM(a);
-  return {reinterpret_cast<std::uintptr_t>(PyArray_DATA(a)), PyArray_ITEMSIZE(a),
-          {PyArray_DIMS(a), PyArray_DIMS(a) + nd}, {PyArray_STRIDES(a), PyArray_STRIDES(a) + nd}};
-}
+constexpr std::array<std::int64_t, 4> ITEM_SIZES = {4, 8, 8, 16};
 
-// Strides that are not whole elements cannot be walked element by element.
-void check_whole_element_strides(PyArrayObject* a) {
-  const npy_intp size = PyArray_ITEMSIZE(a);
-  for (int k = 0; k < PyArray_NDIM(a); ++k)
-    if (PyArray_DIMS(a)[k] > 1 && PyArray_STRIDES(a)[k] % size != 0)
-      panic("array strides must be whole multiples of its element size");
+// The one reading of an array's layout.  The element size is the element
+// type's, which the caller read off the descriptor just before, with no
+// Python code run in between.
+Footprint read_layout(PyArrayObject* a, Dtype dtype) {
+  const int nd = PyArray_NDIM(a);
+  return {reinterpret_cast<std::uintptr_t>(PyArray_DATA(a)), ITEM_SIZES[static_cast<std::size_t>(dtype)],
+          {PyArray_DIMS(a), PyArray_DIMS(a) + nd}, {PyArray_STRIDES(a), PyArray_STRIDES(a) + nd}};
 }
 
 // The descriptors of the four element types, made once: a call compares
@@ -92,28 +89,32 @@ HeldArray convert_array_union(PyObject* o, std::string_view union_name, Access a
 
 }  // namespace
 
-HeldArray::HeldArray(Ref array, Dtype dtype, Access access) : array_(std::move(array)), dtype_(dtype) {
+HeldArray::HeldArray(Ref array, Dtype dtype, Access access)
+    : array_(std::move(array)), dtype_(dtype), access_(access) {
   PyArrayObject* a = as_array(array_.get());
-  check_whole_element_strides(a);
-  Footprint elements = footprint(a);
+  Footprint layout = read_layout(a, dtype);
   if (access == Access::Exclusive) {
     if (!PyArray_ISWRITEABLE(a)) panic("output array is not writeable");
     // Writing through an array whose elements alias each other would make
     // the result depend on the order of writes.
-    if (overlaps_itself(elements))
+    if (overlaps_itself(layout))
       panic("output array has overlapping elements (a zero or interleaved stride)");
   }
-  ticket_ = borrow(std::move(elements), access);
+  ticket_ = borrow(std::move(layout), access);
 }
 
 HeldArray::HeldArray(HeldArray&& o) noexcept
-    : array_(std::move(o.array_)), dtype_(o.dtype_), ticket_(std::exchange(o.ticket_, 0)) {}
+    : array_(std::move(o.array_)),
+      dtype_(o.dtype_),
+      access_(o.access_),
+      ticket_(std::exchange(o.ticket_, 0)) {}
 
 HeldArray& HeldArray::operator=(HeldArray&& o) noexcept {
   if (this != &o) {
     if (ticket_) vorl::py::release(ticket_);
     array_ = std::move(o.array_);
     dtype_ = o.dtype_;
+    access_ = o.access_;
     ticket_ = std::exchange(o.ticket_, 0);
   }
   return *this;
@@ -128,11 +129,44 @@ Ref HeldArray::release_with(HeldArray& result, HeldArray& other) {
   return std::move(result.array_);
 }
 
-bool HeldArray::aligned() const {
-  // Strides are whole elements, and an element's size is a multiple of its
-  // alignment, so the first element decides for all.
-  const std::size_t alignment = (dtype_ == Dtype::Float32 || dtype_ == Dtype::Complex32) ? alignof(float) : alignof(double);
-  return reinterpret_cast<std::uintptr_t>(array_data(object())) % alignment == 0;
+std::vector<std::uint64_t> HeldArray::shape() const {
+  const Footprint& l = layout();
+  return {l.extents.begin(), l.extents.end()};
+}
+
+bool HeldArray::addressable() const {
+  // An element's size is a multiple of its component's alignment, so with
+  // whole-element strides the first element decides for all.  The stride of
+  // an axis of one element is never taken.
+  const auto alignment = static_cast<std::uintptr_t>(
+      (dtype_ == Dtype::Float32 || dtype_ == Dtype::Complex32) ? alignof(float) : alignof(double));
+  const Footprint& l = layout();
+  if (l.base % alignment != 0) return false;
+  for (std::size_t k = 0; k < l.extents.size(); ++k)
+    if (l.extents[k] > 1 && l.strides[k] % l.itemsize != 0) return false;
+  return true;
+}
+
+std::vector<std::int64_t> HeldArray::element_strides() const {
+  const Footprint& l = layout();
+  std::vector<std::int64_t> s(l.strides.size());
+  for (std::size_t k = 0; k < s.size(); ++k) s[k] = l.strides[k] / l.itemsize;
+  return s;
+}
+
+Ref HeldArray::layout_view() const {
+  PyArray_Descr* descr = element_descriptors()[static_cast<std::size_t>(dtype_)];
+  Py_INCREF(descr);  // NumPy takes this reference
+  const Footprint& l = layout();
+  const std::vector<npy_intp> dims(l.extents.begin(), l.extents.end());
+  const std::vector<npy_intp> strides(l.strides.begin(), l.strides.end());
+  Ref view = Ref::check(PyArray_NewFromDescr(
+      &PyArray_Type, descr, static_cast<int>(dims.size()), dims.data(), strides.data(),
+      reinterpret_cast<void*>(l.base), access_ == Access::Exclusive ? NPY_ARRAY_WRITEABLE : 0,
+      nullptr));
+  // The base keeps the caller's buffer alive for as long as the view lives.
+  if (PyArray_SetBaseObject(as_array(view.get()), Py_NewRef(array_.get())) < 0) throw PyErrorSet{};
+  return view;
 }
 
 void* array_data(PyObject* array) { return PyArray_DATA(as_array(array)); }
@@ -193,8 +227,7 @@ ValOrVec to_val_or_vec(PyObject* o) {
 void check_array_size(Dtype dtype, const std::vector<std::uint64_t>& shape, const char* what) {
   // NumPy counts extents and bytes in its signed index type.
   constexpr auto limit = static_cast<std::uint64_t>(NPY_MAX_INTP);
-  static constexpr std::array<std::uint64_t, 4> ITEM_SIZES = {4, 8, 8, 16};
-  std::uint64_t bytes = ITEM_SIZES[static_cast<std::size_t>(dtype)];
+  auto bytes = static_cast<std::uint64_t>(ITEM_SIZES[static_cast<std::size_t>(dtype)]);
   bool fits = true, overflow = false;
   for (auto e : shape) {
     fits = fits && e <= limit;

@@ -33,17 +33,16 @@ template <class F> decltype(auto) with_element_type(Dtype d, F&& f) {
   }
 }
 
-// The parts of a NumPy array's layout the core's views are made of.
-void* array_data(PyObject* array);
-std::vector<std::uint64_t> array_shape(PyObject* array);
-std::vector<std::int64_t> array_element_strides(PyObject* array);  // whole-element strides
-
-// The strided element view of a NumPy array of element type T.
-template <class T> NdView<T> element_view(PyObject* array) {
-  return NdView<T>{static_cast<T*>(array_data(array)), array_shape(array), array_element_strides(array)};
-}
-
 // A NumPy array held under one registration of the borrow registry.
+//
+// Its layout (element type, shape, strides, data pointer) is read once, when
+// the argument is converted, and everything the call does with the array
+// goes by that reading: the views the core computes on, the staging copies,
+// the registered footprint.  Python code that runs later in the conversion
+// (an `__index__`, another thread) may set the live array's dtype or shape;
+// the call still works on the elements as they were read.  The reference
+// held here keeps the buffer alive, since NumPy will not resize an array
+// others refer to.
 class HeldArray {
  public:
   HeldArray() = default;
@@ -56,20 +55,33 @@ class HeldArray {
 
   Dtype dtype() const { return dtype_; }
   PyObject* object() const { return array_.get(); }
-  std::vector<std::uint64_t> shape() const { return array_shape(object()); }
-  // Whether every element lies at an address of its type's alignment, as
-  // the core's typed accesses need (NumPy arrays need not be aligned).
-  bool aligned() const;
-  // Only for an aligned array.
-  template <class T> NdView<T> view() const { return element_view<T>(object()); }
+  std::vector<std::uint64_t> shape() const;
+  // Whether the core can walk the elements where they lie: its typed
+  // accesses need the data aligned to the element's component, and its
+  // views count strides in whole elements.  NumPy arrays need neither (an
+  // odd offset, a field of a packed record).
+  bool addressable() const;
+  // Only for an addressable array.
+  template <class T> NdView<T> view() const {
+    return NdView<T>{reinterpret_cast<T*>(layout().base), shape(), element_strides()};
+  }
+  // A NumPy array over the elements as they were read, with the caller's
+  // array as its base: what the staging copies of an array that is not
+  // addressable read from or write to.  Writeable for exclusive access.
+  Ref layout_view() const;
   // Drops the registrations of `result` and `other` in one pass through the
   // registry and returns result's array reference: how a call hands back its
   // output once its input is no longer read.
   static Ref release_with(HeldArray& result, HeldArray& other);
 
  private:
+  // The reading itself, kept once: it is the registered footprint.
+  const Footprint& layout() const { return registered_elements(ticket_); }
+  std::vector<std::int64_t> element_strides() const;
+
   Ref array_;
   Dtype dtype_ = Dtype::Float64;
+  Access access_ = Access::Shared;
   std::uint64_t ticket_ = 0;
 };
 
@@ -90,5 +102,16 @@ void check_array_size(Dtype dtype, const std::vector<std::uint64_t>& shape, cons
 
 // A new zero-filled C-order array.
 Ref new_zeroed_array(Dtype dtype, const std::vector<std::uint64_t>& shape);
+
+// The strided element view of a whole-element, aligned NumPy array that the
+// call made itself (a copy, a staging array), whose layout no other code can
+// change, read from the live object.
+void* array_data(PyObject* array);
+std::vector<std::uint64_t> array_shape(PyObject* array);
+std::vector<std::int64_t> array_element_strides(PyObject* array);
+
+template <class T> NdView<T> element_view(PyObject* array) {
+  return NdView<T>{static_cast<T*>(array_data(array)), array_shape(array), array_element_strides(array)};
+}
 
 }  // namespace vorl::py

@@ -206,6 +206,10 @@ std::uint64_t borrow(Footprint elements, Access access) {
 
 void release(std::uint64_t ticket) noexcept { release_pair(ticket, 0); }
 
+const Footprint& registered_elements(std::uint64_t ticket) noexcept {
+  return registration_of(ticket)->elements;
+}
+
 void release_pair(std::uint64_t first, std::uint64_t second) noexcept {
   if (first == 0) std::swap(first, second);
   if (first == 0) return;

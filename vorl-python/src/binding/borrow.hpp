@@ -17,6 +17,8 @@ enum class Access : std::uint8_t { Shared, Exclusive };
 // and released exactly once.
 std::uint64_t borrow(Footprint elements, Access access);
 void release(std::uint64_t ticket) noexcept;
+// The elements a ticket registered, until it is released.
+const Footprint& registered_elements(std::uint64_t ticket) noexcept;
 // Releases two registrations at once (one pass through the registry's lock,
 // as a call's input and output end together); a zero ticket is skipped.
 void release_pair(std::uint64_t first, std::uint64_t second) noexcept;
