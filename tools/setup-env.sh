@@ -6,7 +6,15 @@
 apt_install_missing() {
   dpkg -s "$@" >/dev/null 2>&1 && return 0
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      local missing=() p
+      for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+      echo "missing Debian packages, and no sudo to install them: as root, run 'apt-get install ${missing[*]}'" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   $sudo apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
 }

@@ -1,6 +1,7 @@
 """Every example runs on a tiny size, with its optional peers (PyWavelets,
 SciPy, matplotlib) as installed and with all of them hidden, and on the
-smallest sizes it accepts; it rejects the others in one line."""
+smallest sizes it accepts; it rejects the others with its usage and a line
+that says why."""
 import importlib.util
 import re
 import subprocess
@@ -97,11 +98,14 @@ REJECTED = [
 
 
 @pytest.mark.parametrize("script, args", REJECTED)
-def test_unusable_sizes_are_rejected_in_one_line(tmp_path, script, args):
+def test_unusable_sizes_are_rejected_with_usage_and_reason(tmp_path, script, args):
     err = run(script, args.split(), tmp_path, returncode=2)
+    lines = err.strip().splitlines()
+    usage, reason = lines[0], lines[-1]
     assert "Traceback" not in err
     option = args.split()[0]
-    assert err.strip().splitlines()[-1].startswith(f"{script}: error: {option} must be at least"), err
+    assert usage.startswith(f"usage: {script} "), err
+    assert reason.startswith(f"{script}: error: {option} must be at least"), err
 
 
 @pytest.mark.parametrize("script", ["quickstart.py", "subbands.py", "denoise.py"])
