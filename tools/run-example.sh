@@ -12,17 +12,12 @@ source tools/setup-env.sh
 apt_install_missing g++ cmake ninja-build libtbb-dev
 choose_python
 BUILD_DIR=build/example
-# The build tree is kept, so a later run compiles only what changed.  The
-# build runs without isolation: an isolated build's temporary environment
-# gives CMake new include paths each time, and every unit that includes
-# NumPy's headers would be compiled again.
-"$PY" -m pip install --quiet "scikit-build-core>=0.10" "numpy>=2.0"
 # pip says nothing while it compiles.
 if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
   echo "building vorl in $BUILD_DIR: only what changed since the last run ..."
 else
   echo "building vorl from source in $BUILD_DIR: about 2 minutes on 8 cores, 5 on 2 ..."
 fi
-"$PY" -m pip install --quiet --no-build-isolation . -C build-dir="$BUILD_DIR"
+install_in_tree "$BUILD_DIR" .
 (cd examples && "$PY" quickstart.py)
 say_where_vorl_is

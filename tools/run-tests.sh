@@ -17,11 +17,10 @@ choose_python
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# The package, built in the shared tree together with the C++ unit tests.
-# Built without isolation, so that the tree keeps pointing at this
-# interpreter's NumPy and `cmake --build` can rebuild it directly.
-"$PY" -m pip install --quiet "scikit-build-core>=0.10" "numpy>=2.0"
-"$PY" -m pip install --quiet --no-build-isolation ".[test]" -C build-dir="$BUILD_DIR" \
+# The package, built in the shared tree together with the C++ unit tests;
+# the tree keeps pointing at this interpreter's NumPy, so `cmake --build`
+# can rebuild it directly.
+install_in_tree "$BUILD_DIR" ".[test]" \
   -C cmake.define.VORL_BUILD_TESTS=ON -C cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
 
 # C++ unit tests of the numeric core, then the Python tests.

@@ -88,6 +88,19 @@ use_venv() {
   "$VORL_VENV/bin/python" -m pip install --quiet --upgrade pip
 }
 
+# Builds and installs the package into PY: pip's target $2 (".", ".[test]")
+# in the build tree $1, which is kept, so that a later run compiles only what
+# changed; further arguments go to pip.  The build runs in PY's environment,
+# with the build requirements installed there first: an isolated build's
+# temporary environment would give CMake new include paths every time, and
+# every unit that includes NumPy's headers would be compiled again.
+install_in_tree() {
+  local tree=$1 target=$2
+  shift 2
+  "$PY" -m pip install --quiet "scikit-build-core>=0.10" "numpy>=2.0"
+  "$PY" -m pip install --quiet --no-build-isolation "$target" -C build-dir="$tree" "$@"
+}
+
 # After a script that installed the package: how to reach it.
 say_where_vorl_is() {
   [ -n "$VORL_VENV" ] || return 0

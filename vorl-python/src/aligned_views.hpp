@@ -23,7 +23,7 @@ template <class T> class AlignedInput {
     if (x.addressable()) {
       view = x.view<T>().as_const();
     } else {
-      copy_ = aligned_c_copy(x.layout_view().get());
+      copy_ = aligned_c_copy(x.layout_view(false).get());
       view = element_view<const T>(copy_.get());
     }
   }
@@ -45,7 +45,7 @@ template <class T> class AlignedOutput {
     if (out.addressable()) {
       view = out.view<T>();
     } else {
-      target_ = out.layout_view();
+      target_ = out.layout_view(true);
       staging_ = new_zeroed_array(out.dtype(), out.shape());
       view = element_view<T>(staging_.get());
     }

@@ -80,7 +80,7 @@ std::uint64_t resolve_level(std::uint64_t level, const std::vector<std::uint64_t
 }
 
 void check_rank(const HeldArray& a) {
-  if (a.shape().size() > 32) panic("arrays of more than 32 dimensions are not supported");
+  if (a.ndim() > 32) panic("arrays of more than 32 dimensions are not supported");
 }
 
 }  // namespace vorl::py

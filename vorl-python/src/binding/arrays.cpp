@@ -89,8 +89,7 @@ HeldArray convert_array_union(PyObject* o, std::string_view union_name, Access a
 
 }  // namespace
 
-HeldArray::HeldArray(Ref array, Dtype dtype, Access access)
-    : array_(std::move(array)), dtype_(dtype), access_(access) {
+HeldArray::HeldArray(Ref array, Dtype dtype, Access access) : array_(std::move(array)), dtype_(dtype) {
   PyArrayObject* a = as_array(array_.get());
   Footprint layout = read_layout(a, dtype);
   if (access == Access::Exclusive) {
@@ -104,17 +103,13 @@ HeldArray::HeldArray(Ref array, Dtype dtype, Access access)
 }
 
 HeldArray::HeldArray(HeldArray&& o) noexcept
-    : array_(std::move(o.array_)),
-      dtype_(o.dtype_),
-      access_(o.access_),
-      ticket_(std::exchange(o.ticket_, 0)) {}
+    : array_(std::move(o.array_)), dtype_(o.dtype_), ticket_(std::exchange(o.ticket_, 0)) {}
 
 HeldArray& HeldArray::operator=(HeldArray&& o) noexcept {
   if (this != &o) {
     if (ticket_) vorl::py::release(ticket_);
     array_ = std::move(o.array_);
     dtype_ = o.dtype_;
-    access_ = o.access_;
     ticket_ = std::exchange(o.ticket_, 0);
   }
   return *this;
@@ -154,7 +149,7 @@ std::vector<std::int64_t> HeldArray::element_strides() const {
   return s;
 }
 
-Ref HeldArray::layout_view() const {
+Ref HeldArray::layout_view(bool writeable) const {
   PyArray_Descr* descr = element_descriptors()[static_cast<std::size_t>(dtype_)];
   Py_INCREF(descr);  // NumPy takes this reference
   const Footprint& l = layout();
@@ -162,7 +157,7 @@ Ref HeldArray::layout_view() const {
   const std::vector<npy_intp> strides(l.strides.begin(), l.strides.end());
   Ref view = Ref::check(PyArray_NewFromDescr(
       &PyArray_Type, descr, static_cast<int>(dims.size()), dims.data(), strides.data(),
-      reinterpret_cast<void*>(l.base), access_ == Access::Exclusive ? NPY_ARRAY_WRITEABLE : 0,
+      reinterpret_cast<void*>(l.base), writeable ? NPY_ARRAY_WRITEABLE : 0,
       nullptr));
   // The base keeps the caller's buffer alive for as long as the view lives.
   if (PyArray_SetBaseObject(as_array(view.get()), Py_NewRef(array_.get())) < 0) throw PyErrorSet{};

@@ -56,6 +56,7 @@ class HeldArray {
   Dtype dtype() const { return dtype_; }
   PyObject* object() const { return array_.get(); }
   std::vector<std::uint64_t> shape() const;
+  std::size_t ndim() const { return layout().extents.size(); }
   // Whether the core can walk the elements where they lie: its typed
   // accesses need the data aligned to the element's component, and its
   // views count strides in whole elements.  NumPy arrays need neither (an
@@ -67,8 +68,8 @@ class HeldArray {
   }
   // A NumPy array over the elements as they were read, with the caller's
   // array as its base: what the staging copies of an array that is not
-  // addressable read from or write to.  Writeable for exclusive access.
-  Ref layout_view() const;
+  // addressable read from or write to.
+  Ref layout_view(bool writeable) const;
   // Drops the registrations of `result` and `other` in one pass through the
   // registry and returns result's array reference: how a call hands back its
   // output once its input is no longer read.
@@ -81,7 +82,6 @@ class HeldArray {
 
   Ref array_;
   Dtype dtype_ = Dtype::Float64;
-  Access access_ = Access::Shared;
   std::uint64_t ticket_ = 0;
 };
 
@@ -103,13 +103,14 @@ void check_array_size(Dtype dtype, const std::vector<std::uint64_t>& shape, cons
 // A new zero-filled C-order array.
 Ref new_zeroed_array(Dtype dtype, const std::vector<std::uint64_t>& shape);
 
-// The strided element view of a whole-element, aligned NumPy array that the
-// call made itself (a copy, a staging array), whose layout no other code can
-// change, read from the live object.
+// The layout of an array the call made itself (a copy, a staging array):
+// no other code holds it, so it is read from the live object.
 void* array_data(PyObject* array);
 std::vector<std::uint64_t> array_shape(PyObject* array);
 std::vector<std::int64_t> array_element_strides(PyObject* array);
 
+// The strided element view of such an array, which is aligned and has
+// strides of whole elements.
 template <class T> NdView<T> element_view(PyObject* array) {
   return NdView<T>{static_cast<T*>(array_data(array)), array_shape(array), array_element_strides(array)};
 }
