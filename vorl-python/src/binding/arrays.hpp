@@ -39,10 +39,13 @@ template <class F> decltype(auto) with_element_type(Dtype d, F&& f) {
 // the argument is converted, and everything the call does with the array
 // goes by that reading: the views the core computes on, the staging copies,
 // the registered footprint.  Python code that runs later in the conversion
-// (an `__index__`, another thread) may set the live array's dtype or shape;
-// the call still works on the elements as they were read.  The reference
-// held here keeps the buffer alive, since NumPy will not resize an array
-// others refer to.
+// (an `__index__`, or with the GIL another thread) may set the live array's
+// dtype or shape; the call still works on the elements as they were read.
+// Without the GIL a thread that sets them races NumPy's own unsynchronised
+// setters, which can crash any reader of the array.  The reference held here
+// keeps the array object alive, and NumPy's reference check refuses `resize`
+// while others hold one; `resize(refcheck=False)` and `__setstate__` free the
+// buffer anyway, under this call as under any NumPy view.
 class HeldArray {
  public:
   HeldArray() = default;
