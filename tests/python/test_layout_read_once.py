@@ -1,7 +1,7 @@
 """A call reads each array's layout once, when that argument is converted.
 Python code that runs later in the conversion (the __index__ of `level` or
-of an `axes` item, an item of idwt's output shape) may change the array in
-place; the call still computes the transform of the array as it was
+of an `axes` item, an item of idwt's output shape) may set the array's dtype
+or shape; the call still computes the transform of the array as it was
 converted, and never reads or writes outside it.  Each case runs in a
 forked child, so that a crash fails its case instead of the test run."""
 import multiprocessing as mp
@@ -57,6 +57,8 @@ def guarded(shape, fill):
 
 
 def cases():
+    # A list, not a generator: pytest 10 refuses an iterable that is not a collection.
+    params = []
     for name, with_shape, packed_input in TRANSFORMS:
         positions = ["level", "axes item"] + (["output shape item"] if with_shape else [])
         # Only idwt's and dwt_adj's `out` is converted before `axes` and `level`.
@@ -66,8 +68,9 @@ def cases():
                 if target == "out" and position == "output shape item":
                     continue
                 for change in CHANGES:
-                    yield pytest.param(name, with_shape, packed_input, target, position, change,
-                                       id=f"{name}-{target}-{position}-{change}")
+                    params.append(pytest.param(name, with_shape, packed_input, target, position, change,
+                                               id=f"{name}-{target}-{position}-{change}"))
+    return params
 
 
 def run_case(name, with_shape, packed_input, target, position, change):

@@ -62,12 +62,6 @@ FAMILIES = {
 }
 
 
-def roundtrip_cases():
-    for w in ALL_WAVELETS:
-        for dtype in DTYPES:
-            yield w, dtype
-
-
 @pytest.mark.parametrize("family", ["lwt", "dwt_per"])
 @pytest.mark.parametrize("wavelet", ALL_WAVELETS, ids=repr)
 def test_same_shape_families(family, wavelet):
