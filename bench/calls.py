@@ -108,8 +108,9 @@ def run_small(rounds=15):
             new, into = (statistics.median(times[(name, dtype, kind)]) for kind in ("new", "out="))
             cells.append(f"{new:9.2f} /{into:8.2f}")
             for kind in ("new", "out="):
-                if ratio(name, dtype, kind) > 1.3:
-                    misses.append(f"{name} {dtype} {kind}: {ratio(name, dtype, kind):.2f}x float32")
+                r = ratio(name, dtype, kind)
+                if r > 1.3:
+                    misses.append(f"{name} {dtype} {kind}: {r:.2f}x float32")
         print(f"{name:<8}" + "".join(f"{c:>20}" for c in cells))
     return misses
 
