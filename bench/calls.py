@@ -22,6 +22,7 @@ once; on a CPython with the GIL they take turns outside the detached part.
 from __future__ import annotations
 
 import argparse
+import importlib.metadata
 import os
 import platform
 import statistics
@@ -207,7 +208,7 @@ def main():
                         help="rounds over the thread counts")
     args = parser.parse_args()
     print(f"Python {platform.python_version()}{' free-threaded' if free_threaded() else ''}, "
-          f"numpy {np.__version__}, VORL_NUM_THREADS={os.environ['VORL_NUM_THREADS']}, "
+          f"numpy {importlib.metadata.version('numpy')}, VORL_NUM_THREADS={os.environ['VORL_NUM_THREADS']}, "
           f"{os.cpu_count()} hardware threads")
     misses = []
     if args.part in ("all", "small"):

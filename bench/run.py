@@ -11,6 +11,7 @@ from __future__ import annotations
 
 import argparse
 import datetime
+import importlib.metadata
 import json
 import os
 import platform
@@ -87,13 +88,14 @@ def machine_info():
 
 
 def versions():
+    # From the installed distributions' metadata: a module's own __version__
+    # can lag its release (PyWavelets 1.9 and 1.10 report 1.8.0).
     out = {}
-    for name in ("vorl", "numpy", "pywt"):
+    for key, distribution in (("vorl", "vorl"), ("numpy", "numpy"), ("pywt", "PyWavelets")):
         try:
-            mod = __import__(name)
-            out[name] = getattr(mod, "__version__", "installed")
-        except ImportError:
-            out[name] = None
+            out[key] = importlib.metadata.version(distribution)
+        except importlib.metadata.PackageNotFoundError:
+            out[key] = None
     try:
         out["vorl_commit"] = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"],
                                             capture_output=True, text=True, check=True).stdout.strip()

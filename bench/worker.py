@@ -11,6 +11,7 @@ Tasks arrive as one JSON list on stdin:
 from __future__ import annotations
 
 import gc
+import importlib.metadata
 import json
 import os
 import statistics
@@ -172,7 +173,7 @@ def measure_peer(case, level, sizes):
     del coeffs
     mem_fwd = peak_extra(forward)
     return {"case": case.as_dict(), "mode": mode, "pywt_wavelet": w, "levels": level,
-            "version": pywt.__version__, "t_fwd": t_fwd, "t_inv": t_inv,
+            "version": importlib.metadata.version("PyWavelets"), "t_fwd": t_fwd, "t_inv": t_inv,
             "reps": [reps_fwd, reps_inv], "mem_fwd": mem_fwd, "mem_inv": mem_inv}
 
 

@@ -9,15 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-apt_install_missing g++ cmake ninja-build libtbb-dev
+check_python
+apt_install_missing g++ cmake ninja-build libtbb-dev "${PYTHON_PACKAGES[@]}"
 choose_python
 BUILD_DIR=build/example
-# pip says nothing while it compiles.
-if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  echo "building vorl in $BUILD_DIR: only what changed since the last run ..."
-else
-  echo "building vorl from source in $BUILD_DIR: about 2 minutes on 8 cores, 5 on 2 ..."
-fi
+say_building "$BUILD_DIR" vorl "about 2 minutes on 8 cores, 5 on 2"
 install_in_tree "$BUILD_DIR" .
 (cd examples && "$PY" quickstart.py)
 say_where_vorl_is

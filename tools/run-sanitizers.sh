@@ -25,8 +25,10 @@ case "${1:-}" in
   *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
 esac
 
-apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev
 PY=${PYTHON:-python3}
+PYTHON_PACKAGES=()
+if [ "$with_python" = ON ]; then check_python; fi
+apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev "${PYTHON_PACKAGES[@]}"
 if [ "$with_python" = ON ]; then
   choose_python
   if [ -n "$VORL_VENV" ]; then
@@ -49,9 +51,11 @@ if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 # variables, and the link fails once the linker keeps another unit's copy of
 # such a section; the globals here are constant tables, and heap and stack
 # accesses stay checked.
+python_args=()
+if [ "$with_python" = ON ]; then python_args=(-DPython_EXECUTABLE="$(command -v "$PY")"); fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
-  -DPython_EXECUTABLE="$(command -v "$PY")" \
+  "${python_args[@]}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0 -fno-omit-frame-pointer -g1" \
   >/dev/null
 cmake --build "$build" -j "$jobs"

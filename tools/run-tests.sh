@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev
+check_python
+apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev "${PYTHON_PACKAGES[@]}"
 choose_python
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -20,10 +21,15 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The package, built in the shared tree together with the C++ unit tests;
 # the tree keeps pointing at this interpreter's NumPy, so `cmake --build`
 # can rebuild it directly.
+say_building "$BUILD_DIR" "vorl and its C++ tests" "about BUILD_TIME"
 install_in_tree "$BUILD_DIR" ".[test]" \
   -C cmake.define.VORL_BUILD_TESTS=ON -C cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
 
-# C++ unit tests of the numeric core, then the Python tests.
+# C++ unit tests of the numeric core, then the Python tests, where a warning
+# is an error (as for packagers who run them so): a test that means to meet
+# one says so.
+echo "running the C++ tests ..."
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$CMAKE_BUILD_PARALLEL_LEVEL"
-(cd tests && "$PY" -m pytest -q python)
+echo "running the Python tests with $("$PY" --version) ..."
+(cd tests && "$PY" -m pytest -q -W error python)
 say_where_vorl_is

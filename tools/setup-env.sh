@@ -19,6 +19,32 @@ apt_install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
 }
 
+# Checks the interpreter before anything is installed, so that a PYTHON
+# naming none stops the script at once.  When the default python3 is missing,
+# PYTHON_PACKAGES names the Debian package that brings it, to be installed
+# with the others (empty otherwise).
+check_python() {
+  PYTHON_PACKAGES=()
+  local py=${PYTHON:-python3}
+  command -v "$py" >/dev/null 2>&1 && return 0
+  if [ -n "${PYTHON:-}" ]; then
+    echo "no Python interpreter '$py' (set PYTHON to one)" >&2
+    exit 1
+  fi
+  PYTHON_PACKAGES=(python3)
+}
+
+# Says that a build starts, and how long it takes: pip is silent while it
+# compiles.  $1 is the build tree, $2 what it builds, $3 the time from a
+# clean tree.
+say_building() {
+  if [ -f "$1/CMakeCache.txt" ]; then
+    echo "building $2 in $1: only what changed since the last run ..."
+  else
+    echo "building $2 from source in $1: $3 ..."
+  fi
+}
+
 # Sets PY to the interpreter to build and test with: PYTHON, else python3
 # (an active virtual environment's or pyenv's when there is one).  One whose
 # packages the system manages (an EXTERNALLY-MANAGED file, as from Debian 12

@@ -4,6 +4,7 @@
 // analysis), run from strided copies, and the checks both drivers pass.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>

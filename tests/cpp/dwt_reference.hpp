@@ -2,6 +2,7 @@
 // Plain one-output-at-a-time statements of the one-level discrete transforms,
 // as test oracles: no regions, no vectors, each sum in its defined order.
 // They work on one real component; complex lanes are split by the caller.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>

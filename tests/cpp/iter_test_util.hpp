@@ -1,6 +1,7 @@
 #pragma once
 // Strided test arrays in any memory order, reversed or sliced, and
 // multi-index helpers for the lane-machinery tests.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <numeric>

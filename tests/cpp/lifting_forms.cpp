@@ -2,7 +2,9 @@
 // wavelet.
 #include "lifting_forms.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <stdexcept>
 
 namespace vorl::testing {

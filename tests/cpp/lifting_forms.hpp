@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <limits>
 #include <span>
 #include <string>

@@ -3,6 +3,7 @@
 // compiled per wavelet but the tables read from the definitions.
 #include "lifting_properties.hpp"
 
+#include <cstddef>
 #include <tuple>
 
 #include "lwt/definitions.hpp"

@@ -2,6 +2,8 @@
 // wavelet.
 #include "lifting_worked.hpp"
 
+#include <cstddef>
+
 namespace vorl::testing {
 
 void check_worked(std::size_t w, std::span<const WorkedCase> cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "binding/borrow.hpp"
 #include "panic.hpp"
 

@@ -2,6 +2,8 @@
 // out one output at a time: vector and scalar paths give the same bits.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <utility>

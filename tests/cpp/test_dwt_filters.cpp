@@ -2,10 +2,13 @@
 // rounding of the rational taps, orthonormality and biorthogonality.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "dwt/discrete_transform.hpp"

@@ -3,6 +3,13 @@
 // lane length 1 to 40.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
 #include "dwt/op_tables.hpp"
 #include "dwt_reference.hpp"
 #include "dwt_test_support.hpp"

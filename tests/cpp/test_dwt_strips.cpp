@@ -5,6 +5,12 @@
 // the boundary condition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "dwt/kernels.hpp"

@@ -8,6 +8,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "element_types.hpp"
 #include "iter/iter.hpp"

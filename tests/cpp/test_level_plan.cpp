@@ -2,8 +2,10 @@
 // level, and huge level counts.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "dwt/driver/shape.hpp"

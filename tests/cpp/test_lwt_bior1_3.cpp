@@ -1,7 +1,9 @@
 // Bior1_3 lifting: worked values of the four operations.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "lifting_worked.hpp"
 

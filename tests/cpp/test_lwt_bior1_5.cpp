@@ -1,6 +1,7 @@
 // Bior1_5 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <numbers>
 
 #include "lifting_forms.hpp"

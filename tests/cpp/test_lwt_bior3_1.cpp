@@ -1,6 +1,7 @@
 // Bior3_1 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <numbers>
 
 #include "lifting_forms.hpp"

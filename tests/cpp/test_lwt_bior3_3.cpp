@@ -2,6 +2,7 @@
 // combinations of the inputs, for every boundary condition.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <numbers>
 
 #include "lifting_forms.hpp"

@@ -1,6 +1,9 @@
 // Bior3_9 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <initializer_list>
+
 #include "lifting_forms.hpp"
 
 namespace {

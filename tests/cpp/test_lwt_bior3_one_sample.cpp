@@ -3,6 +3,9 @@
 // coefficients cancel), so the three share these exact adjoints.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "lifting_forms.hpp"
 
 namespace {

@@ -1,6 +1,8 @@
 // Bior5_5 lifting: known results of the four operations on short halves.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "lifting_forms.hpp"
 
 namespace {

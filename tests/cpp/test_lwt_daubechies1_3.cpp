@@ -2,7 +2,13 @@
 // their constants, and the filters they are equivalent to.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <ios>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "lifting_forms.hpp"

@@ -1,6 +1,9 @@
 // Daubechies5 lifting: worked values of the four operations.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "lifting_worked.hpp"
 
 namespace {

@@ -1,6 +1,10 @@
 // Daubechies6 lifting: worked values of the four operations.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "lifting_worked.hpp"
 
 namespace {
@@ -22,7 +26,7 @@ TEST(LiftingDaubechies6, WorkedValuesF64) {
   const auto [as, ad] = ten(-0.28153821234859916, ANY, 1.7817290443446565);
   const std::vector<WorkedCase> cases = {
       // forward
-      {Fwd, ALL_MODES, F64, {1}, {}, {3.121464721105672}, {}},
+      {Fwd, ALL_MODES, F64, {1}, {}, {Ks}, {}},
       {Fwd, SAME_ON_ONE, F64, {1}, {0}, {0.7071067811865476}, {-0.7071067811865475}},
       {Fwd, {B::Zero}, F64, {1}, {0}, {0.1510543854293701}, {-1.4206370069497105}},
       {Fwd, {B::Antisymmetric}, F64, {1}, {0},

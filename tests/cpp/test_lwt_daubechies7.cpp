@@ -3,6 +3,10 @@
 // not its inverse and forward, even under Periodic.
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <cstddef>
+#include <vector>
+
 #include "lifting_forms.hpp"
 
 namespace {

@@ -1,4 +1,6 @@
 // Daubechies9 lifting: its worked values on both paths.
+#include <cstddef>
+
 #include "lifting_worked.hpp"
 
 namespace {

@@ -2,7 +2,10 @@
 // driver_test_util.hpp in place of wavelet kernels.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <source_location>
+#include <string>
 #include <vector>
 
 #include "driver_record_checks.hpp"

@@ -2,8 +2,12 @@
 // process-wide path; slots of wavelets without a definition stop the call.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lifting_properties.hpp"

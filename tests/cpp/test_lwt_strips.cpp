@@ -4,7 +4,12 @@
 // interior's length), whatever the strip's width and row step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "lifting_properties.hpp"

@@ -2,6 +2,7 @@
 // steps must reproduce (which pins the one fitted coefficient).
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "lifting_worked.hpp"

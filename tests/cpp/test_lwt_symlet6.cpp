@@ -1,5 +1,7 @@
 // Symlet6 lifting: its worked values on both paths and the order of the
 // one-element adjoint updates.
+#include <cstddef>
+
 #include "lifting_worked.hpp"
 
 namespace {

@@ -5,6 +5,9 @@
 // the sweeps).
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "lifting_properties.hpp"

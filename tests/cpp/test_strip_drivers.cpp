@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <source_location>
 #include <vector>
 
 #include "driver_test_util.hpp"

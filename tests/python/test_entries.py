@@ -284,13 +284,24 @@ def test_odd_and_empty_shapes_pass_entries():
     np.testing.assert_array_equal(vorl.lwt(W.Daubechies1, np.arange(4.0), axes=[]), np.arange(4.0))
 
 
+def numpy_makes_arrays_of(ndim):
+    try:
+        np.zeros((1,) * ndim)
+    except ValueError:  # NumPy 1.x stops at 32 dimensions
+        return False
+    return True
+
+
 @pytest.mark.parametrize("name", ["lwt", "dwt", "dwt_per", "idwt_adj"])
-def test_arrays_the_lane_machinery_refuses(name):
-    fn = getattr(vorl, name)
-    with pytest.raises(PANIC, match="more than 32 dimensions"):
-        fn(W.Daubechies1, np.zeros((1,) * 33))
-    with pytest.raises(PANIC, match="empty ndarray"):
-        fn(W.Daubechies1, np.zeros((4, 0)))
+@pytest.mark.parametrize("shape, message", [
+    pytest.param((1,) * 33, "more than 32 dimensions", id="33-d",
+                 marks=pytest.mark.skipif(not numpy_makes_arrays_of(33),
+                                          reason="this NumPy makes no array of 33 dimensions")),
+    pytest.param((4, 0), "empty ndarray", id="empty"),
+])
+def test_arrays_the_lane_machinery_refuses(name, shape, message):
+    with pytest.raises(PANIC, match=message):
+        getattr(vorl, name)(W.Daubechies1, np.zeros(shape))
 
 
 ALL_TRANSFORMS = ["lwt", "ilwt", "lwt_adj", "ilwt_adj", "dwt", "idwt", "dwt_adj", "idwt_adj", "dwt_per",

@@ -9,6 +9,7 @@ import pytest
 
 import vorl
 from vorl import BoundaryCondition as BC, Wavelet as W
+from peer_levels import wavedecn
 from readme_text import EXAMPLES, code_blocks, example, section
 
 subbands = example("subbands")
@@ -174,7 +175,7 @@ PEER_CASES = [
 @pytest.mark.parametrize("transform, wavelet, name, mode, shape, level", PEER_CASES)
 def test_bands_are_pywavelets_bands(transform, wavelet, name, mode, shape, level):
     pywt = pytest.importorskip("pywt")
-    array, theirs = pywt.coeffs_to_array(pywt.wavedecn(np.zeros(shape), name, mode=mode, level=level))
+    array, theirs = pywt.coeffs_to_array(wavedecn(pywt, np.zeros(shape), name, mode, level))
     ours = subband_slices(transform, wavelet, shape, level=level)
 
     def spans(index):

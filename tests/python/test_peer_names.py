@@ -5,6 +5,7 @@ import pytest
 
 import vorl
 from vorl import BoundaryCondition as BC, Wavelet as W
+from peer_levels import wavedecn
 from readme_text import section, tables
 
 pywt = pytest.importorskip("pywt")
@@ -20,7 +21,7 @@ TOLERANCE = {"equal": 1e-12, "last digits": 1e-10}
 def peer(x, name, mode, level, reversed_filters=False, negate_details=False):
     """PyWavelets' wavedecn in our packed layout; with reversed filters, that
     of the input reversed along every axis with each band reversed back."""
-    coeffs = pywt.wavedecn(np.flip(x) if reversed_filters else x, name, mode=mode, level=level)
+    coeffs = wavedecn(pywt, np.flip(x) if reversed_filters else x, name, mode, level)
 
     def band(c, key):
         c = np.flip(c) if reversed_filters else c

@@ -1,5 +1,8 @@
 #include "axes.hpp"
 
+#include <cstddef>
+#include <variant>
+
 #include "binding/convert.hpp"
 
 namespace vorl::py {

@@ -1,6 +1,7 @@
 #pragma once
 // The axis list of a call: all axes when none are given, negative axes
 // counted from the end, every axis checked against the rank.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>

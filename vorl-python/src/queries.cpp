@@ -1,6 +1,10 @@
 #include "queries.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "axes.hpp"
 #include "binding/args.hpp"
@@ -77,7 +81,7 @@ std::uint64_t max_level_over(std::uint8_t wavelet, const std::vector<std::uint64
 PyObject* max_level(PyObject*, PyObject* const* args, Py_ssize_t nargsf, PyObject* kwnames) {
   return guarded<PyObject*>(nullptr, [&] {
     static constexpr std::array<const char*, 2> names = {"wavelet", "n"};
-    auto b = bind("max_level", names, 2, args, nargsf, kwnames);
+    auto b = py::bind("max_level", names, 2, args, nargsf, kwnames);
     const auto wavelet = convert_wavelet(b[0]);
     const auto n = convert_argument("n", [&] { return to_u64(b[1]); });
     return PyLong_FromUnsignedLongLong(vorl::max_level(n, WAVELET_WIDTHS[wavelet]));
@@ -87,7 +91,7 @@ PyObject* max_level(PyObject*, PyObject* const* args, Py_ssize_t nargsf, PyObjec
 PyObject* max_level_nd(PyObject*, PyObject* const* args, Py_ssize_t nargsf, PyObject* kwnames) {
   return guarded<PyObject*>(nullptr, [&] {
     static constexpr std::array<const char*, 3> names = {"wavelet", "shape", "axes"};
-    auto b = bind("max_level_nd", names, 2, args, nargsf, kwnames);
+    auto b = py::bind("max_level_nd", names, 2, args, nargsf, kwnames);
     const auto wavelet = convert_wavelet(b[0]);
     const auto shape = convert_shape(b[1]);
     const auto axes = normalize_axes(optional_axes(b[2]), shape.size());
@@ -98,7 +102,7 @@ PyObject* max_level_nd(PyObject*, PyObject* const* args, Py_ssize_t nargsf, PyOb
 PyObject* get_dwt_shape(PyObject*, PyObject* const* args, Py_ssize_t nargsf, PyObject* kwnames) {
   return guarded<PyObject*>(nullptr, [&] {
     static constexpr std::array<const char*, 4> names = {"wavelet", "shape", "axes", "level"};
-    auto b = bind("get_dwt_shape", names, 2, args, nargsf, kwnames);
+    auto b = py::bind("get_dwt_shape", names, 2, args, nargsf, kwnames);
     const auto wavelet = convert_wavelet(b[0]);
     const auto shape = convert_shape(b[1]);
     const auto given_axes = optional_axes(b[2]);

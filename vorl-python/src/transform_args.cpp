@@ -1,6 +1,10 @@
 #include "transform_args.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <utility>
+#include <variant>
 
 #include "axes.hpp"
 #include "binding/args.hpp"
@@ -23,13 +27,13 @@ TransformArgs convert_transform_args(const char* function, Form form, PyObject* 
   static constexpr std::array<const char*, 5> NAMES_C = {"wavelet", "x", "axes", "level", "out"};
   std::array<PyObject*, 6> slot{};  // wavelet, x, bc, axes, level, out
   if (form == Form::A) {
-    auto b = bind(function, NAMES_A, 2, args, nargsf, kwnames);
+    auto b = py::bind(function, NAMES_A, 2, args, nargsf, kwnames);
     slot = b.slots;
   } else if (form == Form::B) {
-    auto b = bind(function, NAMES_B, 3, args, nargsf, kwnames);
+    auto b = py::bind(function, NAMES_B, 3, args, nargsf, kwnames);
     slot = {b[0], b[1], b[3], b[4], b[5], b[2]};
   } else {
-    auto b = bind(function, NAMES_C, 2, args, nargsf, kwnames);
+    auto b = py::bind(function, NAMES_C, 2, args, nargsf, kwnames);
     slot = {b[0], b[1], nullptr, b[2], b[3], b[4]};
   }
 

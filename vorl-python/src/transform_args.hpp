@@ -2,6 +2,7 @@
 // What every transform function does before its typed entry: bind the
 // arguments, convert them in parameter order, check that a given output has
 // x's element type, and hand everything to the entry for that element type.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // The entry steps shared by every transform: the end of an entry once its
 // checks have passed, and the whole entry of the transforms whose output has
 // x's shape (lifting and periodic).
+#include <cstdint>
 #include <vector>
 
 #include "aligned_views.hpp"

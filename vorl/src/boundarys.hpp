@@ -3,6 +3,7 @@
 // of (weight, index) parts.  Forward code evaluates the rule, adjoint code
 // scatters back through the same list, so both stay exact transposes.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // Definitions shared by every part of the core: element types, the
 // maximum-level rule and the one-level coefficient lengths.
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 

@@ -1,6 +1,7 @@
 #pragma once
 // A strided N-dimensional view with dynamic rank.  Strides count elements,
 // never bytes, and may be negative (reversed views) or zero (broadcast axes).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // The 33 wavelets: one empty marker type each, and their order, which is the
 // value of the Python Wavelet class and the index of every per-wavelet table.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <tuple>

@@ -1,7 +1,9 @@
 #include "arrays.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "convert.hpp"

@@ -2,6 +2,7 @@
 // NumPy arrays as the transforms take them: converted from Python objects in
 // a fixed variant order, registered in the borrow registry for as long as the
 // value lives, and viewed as strided element arrays.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <variant>

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "panic.hpp"

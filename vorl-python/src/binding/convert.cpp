@@ -1,5 +1,7 @@
 #include "convert.hpp"
 
+#include <cstddef>
+
 namespace vorl::py {
 
 std::uint64_t to_u64(PyObject* o) {

@@ -2,10 +2,12 @@
 // Conversions of Python arguments: integers through __index__, sequences to
 // lists, tagged unions tried variant by variant, and the naming of a failed
 // conversion after its parameter.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors.hpp"

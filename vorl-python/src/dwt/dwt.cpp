@@ -1,6 +1,8 @@
 // dwt, idwt, dwt_adj and idwt_adj: the expanding entries (signal to packed
 // coefficients) and the contracting ones (packed coefficients to signal).
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "binding/detach.hpp"
 #include "docstrings.hpp"

@@ -1,5 +1,8 @@
 // dwt_per, idwt_per, dwt_per_adj and idwt_per_adj: same-shape entries and
 // their detached bodies.
+#include <cstdint>
+#include <vector>
+
 #include "binding/detach.hpp"
 #include "docstrings.hpp"
 #include "operation_tables.hpp"

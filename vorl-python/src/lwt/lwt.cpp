@@ -1,4 +1,8 @@
 // lwt, ilwt, lwt_adj and ilwt_adj: entries and their detached bodies.
+#include <cstdint>
+#include <source_location>
+#include <vector>
+
 #include "binding/detach.hpp"
 #include "docstrings.hpp"
 #include "functions.hpp"

@@ -6,6 +6,7 @@
 // The adjoints run the kernel of the opposite direction with reversed
 // filters, except adjoint_forward, whose kernel scatters through the
 // boundary rule.
+#include <cstddef>
 #include <source_location>
 #include <span>
 

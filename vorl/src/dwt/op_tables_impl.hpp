@@ -1,6 +1,8 @@
 #pragma once
 // Fills the operation tables of one element type; included by the
 // op_tables_<type>.cpp units only.
+#include <cstddef>
+
 #include "dwt/discrete_transform.hpp"
 #include "dwt/op_tables.hpp"
 

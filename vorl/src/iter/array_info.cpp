@@ -1,5 +1,11 @@
 #include "iter/array_info.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <vector>
+
 #include "panic.hpp"
 
 namespace vorl::iter {

@@ -1,7 +1,9 @@
 #include "iter/copy_over.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "iter/bulk.hpp"
 #include "iter/parallel.hpp"

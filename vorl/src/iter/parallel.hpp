@@ -29,6 +29,7 @@
 // Small loops (under pool::SERIAL_WORK elements) run as one stretch on the
 // calling thread.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <type_traits>

@@ -1,5 +1,9 @@
 #include "iter/strided_slice.hpp"
 
+#include <cstdint>
+#include <source_location>
+#include <string>
+
 namespace vorl::iter::detail {
 
 void slice_too_long(std::uint64_t buffer_len, std::uint64_t lane_len, std::source_location where) {

@@ -5,6 +5,7 @@
 // view: `const T` for lanes of a read-only input, `T` for writable lanes of
 // an output or workspace.  One body serves both flavours.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <source_location>

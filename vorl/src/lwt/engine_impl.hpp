@@ -7,8 +7,10 @@
 // step's coefficients and offsets are folded into the code (interior.hpp).
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <source_location>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -51,6 +51,19 @@ template <BodyPath P, class R, Family F> struct FamilyInteriors {
   static const InteriorTable<R> table;
 };
 
+// Units that read a table but cannot see its definition (the engine's) learn
+// here that each one is instantiated elsewhere.
+#define VORL_LIFTING_INTERIORS_ELSEWHERE(PATH, TYPE)                           \
+  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Daubechies>; \
+  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Symlet>;     \
+  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Coiflet>;    \
+  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Bior>
+VORL_LIFTING_INTERIORS_ELSEWHERE(Scalar, float);
+VORL_LIFTING_INTERIORS_ELSEWHERE(Scalar, double);
+VORL_LIFTING_INTERIORS_ELSEWHERE(Vector, float);
+VORL_LIFTING_INTERIORS_ELSEWHERE(Vector, double);
+#undef VORL_LIFTING_INTERIORS_ELSEWHERE
+
 struct ScalarPath;
 struct VectorPath;
 template <BodyPath P> struct PathImpl;

@@ -1,5 +1,7 @@
 #include "op_table.hpp"
 
+#include <cstddef>
+
 namespace vorl::lwt {
 namespace {
 

@@ -4,6 +4,8 @@
 // runs the process-wide path (vorl::simd::ARCH); an entry of a wavelet without
 // a lifting definition stops the call naming the wavelet.
 #include <array>
+#include <span>
+#include <type_traits>
 
 #include "engine.hpp"
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <source_location>
 #include <tuple>
+#include <type_traits>
 
 namespace vorl::lwt {
 

@@ -6,6 +6,8 @@
 // The body gives each row its class; the loops here only honour it.  Wider
 // registers carry two groups at once; since fused lanes round once per tap
 // whatever the register width, the bits do not depend on it.
+#include <cstddef>
+
 #include "plain_loops.hpp"
 
 #if defined(__AVX2__) && defined(__FMA__)

@@ -1,6 +1,8 @@
 #include "utils/fill.hpp"
 
+#include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "iter/parallel.hpp"
 

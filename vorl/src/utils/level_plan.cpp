@@ -1,6 +1,11 @@
 #include "utils/level_plan.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "lib.hpp"
 #include "utils/messages.hpp"

@@ -1,6 +1,9 @@
 #include "utils/messages.hpp"
 
+#include <cstdint>
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "panic.hpp"
 

@@ -27,6 +27,7 @@
 #include <source_location>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "iter/bulk.hpp"
 #include "iter/chunk_strided_slice/chunk.hpp"

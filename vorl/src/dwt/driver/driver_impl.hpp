@@ -1,5 +1,8 @@
 #pragma once
 // The record methods; included once per element type by driver_<type>.cpp.
+#include <cstdint>
+#include <span>
+
 #include "dwt/driver/driver.hpp"
 #include "dwt/driver/parallel.hpp"
 #include "utils/steps.hpp"

@@ -1,5 +1,10 @@
 #include "dwt/driver/shape.hpp"
 
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <vector>
+
 #include "lib.hpp"
 #include "panic.hpp"
 

@@ -7,8 +7,12 @@
 // in the same order (ascending k), so the interior can run on the vector
 // engine.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <source_location>
+#include <span>
 #include <string>
+#include <type_traits>
 
 #include "dwt/kernels.hpp"
 #include "dwt/kernels/common.hpp"

@@ -5,7 +5,11 @@
 // in the same order, so no output depends on where it was computed.
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <source_location>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -3,6 +3,7 @@
 // narrowing of taps into the orders the engines add them in.
 #include <cstddef>
 #include <cstdint>
+#include <source_location>
 #include <span>
 
 #include "dwt/filters.hpp"

@@ -2,6 +2,7 @@
 // Definitions of the interior engines, included only by the units that
 // instantiate them for one register width.
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "engine.hpp"

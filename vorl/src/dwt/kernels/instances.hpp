@@ -1,6 +1,9 @@
 #pragma once
 // Explicit instantiation of the kernels, one unit per element type and
 // direction so that the builds stay small and parallel.
+#include <source_location>
+#include <span>
+
 #include "dwt/kernels/adjoint_analysis.hpp"
 #include "dwt/kernels/analysis.hpp"
 #include "dwt/kernels/periodic.hpp"

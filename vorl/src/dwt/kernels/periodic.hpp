@@ -5,6 +5,11 @@
 // wrap around (several times when n' < W).  Only the few outputs whose window
 // wraps reduce indices; the rest go to the vector engine.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <type_traits>
 
 #include "dwt/kernels.hpp"
 #include "dwt/kernels/common.hpp"

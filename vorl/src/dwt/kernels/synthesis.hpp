@@ -4,6 +4,12 @@
 // samples come in pairs from windows of W/2 coefficient pairs, window w
 // giving x[2w - 1 + c] (even taps) and x[2w + c] (odd taps); only a lone first
 // and a lone last sample fall outside the run of whole windows.
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <type_traits>
+
 #include "dwt/kernels.hpp"
 #include "dwt/kernels/common.hpp"
 

@@ -1,5 +1,6 @@
 #include "iter/chunk_strided_slice/chunk.hpp"
 
+#include <source_location>
 #include <string>
 
 namespace vorl::iter::chunk_strided_slice::detail {

@@ -1,6 +1,9 @@
 #pragma once
 // A lane set split into its full chunks and its remaining lanes.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "iter/array_info.hpp"

@@ -1,8 +1,10 @@
 #pragma once
 // The sequential walk over a stretch of whole chunks, and the per-stretch
 // chunk loops.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "iter/chunk_strided_slice/chunk.hpp"

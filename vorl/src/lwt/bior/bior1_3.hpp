@@ -3,6 +3,9 @@
 // the other way round from the discrete transform's Bior1_3 filters, so lwt
 // and dwt give different coefficients for this wavelet; callers rely on the
 // lifting coefficients as they stand.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

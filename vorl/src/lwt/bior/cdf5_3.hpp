@@ -2,6 +2,9 @@
 // Lifting definition of CDF5_3 (the LeGall 5/3 pair): the even half is
 // updated first, then the odd half predicted from it.  The coefficients are
 // powers of two, so every product is exact unless it is subnormal.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of CDF9_7: the standard four-step factorization of the
 // Cohen-Daubechies-Feauveau 9/7 pair, two predict and two update steps.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

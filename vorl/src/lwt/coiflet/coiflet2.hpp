@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Coiflet2: seven steps, then the scale pair.  Two
 // updates reach back into d and two predicts reach ahead into s.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

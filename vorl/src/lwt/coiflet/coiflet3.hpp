@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Coiflet3: ten steps beginning with an update of s,
 // then the scale pair.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

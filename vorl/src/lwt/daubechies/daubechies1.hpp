@@ -2,6 +2,9 @@
 // Lifting definition of Daubechies1 (Haar): the odd sample becomes the
 // difference, the even one the mean.  Its products (by -1 and 0.5) are exact,
 // so both kernel paths agree bit for bit unless a product is subnormal.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

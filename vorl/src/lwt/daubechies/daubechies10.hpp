@@ -2,6 +2,9 @@
 // Lifting definition of Daubechies10: eleven steps, then the scale pair.
 // Ks * Kd rounds to 0.9999999999999999, so the inverse relies on the pair
 // being swapped, never on reciprocals.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

@@ -3,6 +3,9 @@
 // sqrt(3)/4, (sqrt(3) - 2)/4, and the scale pair (sqrt(3) + 1)/sqrt(2),
 // (sqrt(3) - 1)/sqrt(2).  Ks * Kd rounds to 0.9999999999999999, not 1; the
 // inverse multiplies by these very constants, never by reciprocals.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Daubechies3.  Under Periodic with an even lane it
 // reproduces the analysis with the orthonormal six-tap Daubechies filter pair.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

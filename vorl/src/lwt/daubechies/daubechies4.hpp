@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Daubechies4: five steps and a scale pair.  Under
 // Periodic on an even lane it is the orthonormal Daubechies4 analysis.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

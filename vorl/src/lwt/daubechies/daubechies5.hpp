@@ -2,6 +2,9 @@
 // Lifting definition of Daubechies5: six steps, the first an update, and a
 // scale pair.  Under Periodic on an even lane it is the orthonormal
 // Daubechies5 analysis.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

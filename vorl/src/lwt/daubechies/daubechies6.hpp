@@ -2,6 +2,9 @@
 // Lifting definition of Daubechies6: seven steps, beginning and ending with
 // a predict step, and a scale pair.  Taps reach five places past either end
 // of a half, so short halves are reflected several times.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

@@ -3,6 +3,9 @@
 // step reads s at offset +6 (not -6) as callers have always had it; with it
 // the transform is not orthogonal, so its adjoints differ from its inverse
 // and forward even under Periodic.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Daubechies8: nine steps and a scale pair.  Under
 // Periodic on an even lane it is the orthonormal Daubechies8 analysis.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

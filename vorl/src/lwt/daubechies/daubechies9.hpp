@@ -3,6 +3,9 @@
 // Step 10 reads s eight places ahead (offset +8), the only step that looks
 // forward into s; the factorisation is kept as it stands, so this transform
 // is not asserted to be orthogonal.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

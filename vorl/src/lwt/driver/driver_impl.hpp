@@ -1,5 +1,9 @@
 #pragma once
 // The record methods; included once per element type by driver_<type>.cpp.
+#include <cstdint>
+#include <source_location>
+#include <span>
+
 #include "lwt/driver/driver.hpp"
 #include "lwt/driver/parallel.hpp"
 #include "utils/steps.hpp"

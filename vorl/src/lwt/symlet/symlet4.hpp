@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Symlet4: five steps, then the scale pair.  The last
 // step reaches three samples back into s.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

@@ -8,6 +8,9 @@
 // 0.22 ulp (against the stored filter) or 0.34 ulp (against sym5 rebuilt from
 // its zeros) below the double 0x401A4038FD0717F5, so it rounds to that double
 // either way; its float rounding is 0x40D201C8.
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 

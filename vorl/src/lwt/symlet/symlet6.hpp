@@ -1,6 +1,9 @@
 #pragma once
 // Lifting definition of Symlet6: seven steps, the last with three taps, then
 // the scale pair (both factors negative).
+#include <source_location>
+#include <tuple>
+
 #include "../step.hpp"
 #include "../../wavelets.hpp"
 
