@@ -40,7 +40,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("build_dir")
     ap.add_argument("flags", nargs="*", help="extra compiler flags for every unit")
-    ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    ap.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
     opts, unknown = ap.parse_known_args()
     extra = opts.flags + unknown
     with open(os.path.join(opts.build_dir, "compile_commands.json")) as f:
