@@ -3,6 +3,7 @@ No timing is checked: speed is for the benchmarks themselves."""
 import json
 import subprocess
 import sys
+from importlib.metadata import version
 from pathlib import Path
 
 RUN = Path(__file__).resolve().parents[2] / "bench" / "run.py"
@@ -23,6 +24,10 @@ def test_smoke_run_writes_json(tmp_path):
     assert set(doc["goals"]) == {"one_thread_vs_pywt", "all_threads_vs_floor", "float32_vs_float64",
                                  "fortran_vs_c"}
     assert not [r for r in doc["raw"] if "error" in r]
+    # What ran, as installed: PyWavelets' own __version__ can lag its release.
+    assert doc["versions"]["numpy"] == version("numpy")
+    assert doc["versions"]["pywt"] == version("PyWavelets")
+    assert {r["version"] for r in doc["raw"] if "version" in r} == {version("PyWavelets")}
 
 
 def test_small_calls_script_runs():
