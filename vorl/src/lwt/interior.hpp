@@ -51,19 +51,6 @@ template <BodyPath P, class R, Family F> struct FamilyInteriors {
   static const InteriorTable<R> table;
 };
 
-// Units that read a table but cannot see its definition (the engine's) learn
-// here that each one is instantiated elsewhere.
-#define VORL_LIFTING_INTERIORS_ELSEWHERE(PATH, TYPE)                           \
-  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Daubechies>; \
-  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Symlet>;     \
-  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Coiflet>;    \
-  extern template struct FamilyInteriors<BodyPath::PATH, TYPE, Family::Bior>
-VORL_LIFTING_INTERIORS_ELSEWHERE(Scalar, float);
-VORL_LIFTING_INTERIORS_ELSEWHERE(Scalar, double);
-VORL_LIFTING_INTERIORS_ELSEWHERE(Vector, float);
-VORL_LIFTING_INTERIORS_ELSEWHERE(Vector, double);
-#undef VORL_LIFTING_INTERIORS_ELSEWHERE
-
 struct ScalarPath;
 struct VectorPath;
 template <BodyPath P> struct PathImpl;
@@ -212,3 +199,16 @@ template <class Path, class R, Family F> constexpr InteriorTable<R> make_interio
 // path_unit.hpp).
 #define VORL_LIFTING_INTERIORS(PATH, TYPE, FAMILY) \
   template struct vorl::lwt::FamilyInteriors<vorl::lwt::BodyPath::PATH, TYPE, vorl::lwt::Family::FAMILY>
+
+// The same instantiations, declared for every unit that reads the tables
+// without seeing their definition (the engine's).
+#define VORL_LIFTING_INTERIORS_ELSEWHERE(PATH, TYPE)   \
+  extern VORL_LIFTING_INTERIORS(PATH, TYPE, Daubechies); \
+  extern VORL_LIFTING_INTERIORS(PATH, TYPE, Symlet);     \
+  extern VORL_LIFTING_INTERIORS(PATH, TYPE, Coiflet);    \
+  extern VORL_LIFTING_INTERIORS(PATH, TYPE, Bior)
+VORL_LIFTING_INTERIORS_ELSEWHERE(Scalar, float);
+VORL_LIFTING_INTERIORS_ELSEWHERE(Scalar, double);
+VORL_LIFTING_INTERIORS_ELSEWHERE(Vector, float);
+VORL_LIFTING_INTERIORS_ELSEWHERE(Vector, double);
+#undef VORL_LIFTING_INTERIORS_ELSEWHERE
