@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that every unit of a build tree compiles, without building it.
+"""Checks that the compiler's front end accepts every unit of a build tree.
 
 Runs each line of the tree's compile_commands.json with -fsyntax-only in
-place of its output (so templates are instantiated and every warning of the
-line is issued, but no code is generated) and any extra flags appended, and
-prints each unit that fails with its diagnostics.  CI uses it to keep the
-tree building with compilers and C++ libraries other than the one it links
-with, cheaply:
+place of its output (so templates are instantiated and every front-end
+diagnostic of the line is issued, but no code is generated) and any extra
+flags appended, and prints each unit that fails with its diagnostics.  What
+only code generation rejects, such as an always-inline intrinsic called in a
+unit built without its instruction set, passes.  CI uses it to keep the tree
+building with compilers and C++ libraries other than the one it links with,
+cheaply:
 
     CXX=clang++-16 CXXFLAGS=-stdlib=libc++ cmake -S . -B build/libcxx -G Ninja \\
         -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON=ON -DVORL_WERROR=ON \\

@@ -9,8 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-check_python
-apt_install_missing g++ cmake ninja-build libtbb-dev "${PYTHON_PACKAGES[@]}"
+need_packages g++ cmake ninja-build libtbb-dev
+need_python_packages
+install_needed
 choose_python
 BUILD_DIR=build/example
 say_building "$BUILD_DIR" vorl "about 2 minutes on 8 cores, 5 on 2"

@@ -25,10 +25,9 @@ case "${1:-}" in
   *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
 esac
 
-PY=${PYTHON:-python3}
-PYTHON_PACKAGES=()
-if [ "$with_python" = ON ]; then check_python; fi
-apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev "${PYTHON_PACKAGES[@]}"
+need_packages g++ cmake ninja-build libtbb-dev libgtest-dev
+if [ "$with_python" = ON ]; then need_python_packages; fi
+install_needed
 if [ "$with_python" = ON ]; then
   choose_python
   if [ -n "$VORL_VENV" ]; then
@@ -52,7 +51,12 @@ if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 # such a section; the globals here are constant tables, and heap and stack
 # accesses stay checked.
 python_args=()
-if [ "$with_python" = ON ]; then python_args=(-DPython_EXECUTABLE="$(command -v "$PY")"); fi
+what="the core and the C++ tests" took="TIME_CPP"
+if [ "$with_python" = ON ]; then
+  python_args=(-DPython_EXECUTABLE="$(command -v "$PY")")
+  what="the core, the C++ tests and the extension" took="TIME_ALL"
+fi
+say_building "$build" "$what with AddressSanitizer and UndefinedBehaviorSanitizer" "$took"
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
   "${python_args[@]}" \

@@ -12,8 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-check_python
-apt_install_missing g++ cmake ninja-build libtbb-dev libgtest-dev "${PYTHON_PACKAGES[@]}"
+need_packages g++ cmake ninja-build libtbb-dev libgtest-dev
+need_python_packages
+install_needed
 choose_python
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}

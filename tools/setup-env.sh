@@ -1,42 +1,134 @@
 # Sourced by the tools/run-*.sh scripts, from the checkout's root: the
 # Debian packages they need and the interpreter they build with.
+#
+# A script first works out every package it lacks (need_packages,
+# need_python_packages), then installs them all at once (install_needed),
+# and only then makes or picks its interpreter (choose_python): whoever
+# installs them is asked once, for the whole list, and a user without sudo
+# makes one trip to root.
 
-# Installs those of the named Debian packages that are missing.  sudo resets
-# the environment, hence `env` for the frontend setting.
-apt_install_missing() {
-  dpkg -s "$@" >/dev/null 2>&1 && return 0
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      local missing=() p
-      for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-      echo "missing Debian packages, and no sudo to install them: as root, run 'apt-get install ${missing[*]}'" >&2
+NEEDED_PACKAGES=()
+
+# dpkg also knows packages that were removed but left their configuration
+# files behind; only an installed one counts.  A package of several
+# architectures has a line for each.
+is_installed() {
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
+  [[ $'\n'$status$'\n' == *$'\n'installed$'\n'* ]]
+}
+
+# Adds those of the named Debian packages that are not installed to
+# NEEDED_PACKAGES.
+need_packages() {
+  local p
+  for p in "$@"; do
+    is_installed "$p" || NEEDED_PACKAGES+=("$p")
+  done
+}
+
+# What the interpreter $1 says of itself, on one line:
+#   its version (3.13), whether it is the system's own Debian interpreter
+#   (debian) or not (other), why it needs a virtual environment (managed,
+#   no-pip, or - for no need), whether it can make one (yes/no), and whether
+#   its C headers are there (yes/no).
+python_facts() {
+  "$1" -c '
+import importlib.util, os, sys, sysconfig
+# pip'"'"'s own test: the marker counts only outside a virtual environment.
+marker = os.path.join(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED")
+if sys.prefix == sys.base_prefix and os.path.isfile(marker):
+    why = "managed"
+elif importlib.util.find_spec("pip") is None:
+    why = "no-pip"
+else:
+    why = "-"
+try:
+    import ensurepip, venv
+    can_venv = "yes"
+except ImportError:
+    can_venv = "no"
+headers = os.path.isfile(os.path.join(sysconfig.get_path("include"), "Python.h"))
+print("%d.%d" % sys.version_info[:2], "debian" if sys.base_prefix == "/usr" else "other",
+      why, can_venv, "yes" if headers else "no")'
+}
+
+# The words for python_facts' reason.
+why_venv_text() {
+  case $1 in
+    managed) echo "is externally managed (its packages belong to the system)" ;;
+    no-pip) echo "has no pip" ;;
+  esac
+}
+
+# Whether .venv holds a virtual environment that can install packages.
+venv_ready() {
+  [ -x "$PWD/.venv/bin/python" ] && "$PWD/.venv/bin/python" -m pip --version >/dev/null 2>&1
+}
+
+# Adds the Debian packages the interpreter lacks: PYTHON, else python3 (an
+# active virtual environment's or pyenv's when there is one).  A PYTHON that
+# names nothing stops the script before anything is installed.  The
+# distributions' own interpreters come without venv's pip bootstrap and
+# without the C headers the extension is compiled against, each a package of
+# its own.  A missing python3 cannot be asked what it lacks, so Debian's
+# python3 is named with what it will lack: it is externally managed, so it
+# gets a virtual environment, and needs the venv package, and the headers.
+need_python_packages() {
+  local py=${PYTHON:-python3}
+  if ! command -v "$py" >/dev/null 2>&1; then
+    if [ -n "${PYTHON:-}" ]; then
+      echo "no Python interpreter '$py' (set PYTHON to one)" >&2
       exit 1
     fi
-    sudo="sudo"
+    need_packages python3 python3-venv python3-dev
+    return 0
   fi
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
+  local facts version system why can_venv headers
+  facts=$(python_facts "$py")
+  read -r version system why can_venv headers <<<"$facts"
+  if [ "$why" != - ] && [ "$can_venv" = no ] && ! venv_ready; then
+    if [ "$system" != debian ]; then
+      echo "$py $(why_venv_text "$why"), and cannot make a virtual environment" \
+        "(it has no ensurepip or venv module): set PYTHON to an interpreter with pip" >&2
+      exit 1
+    fi
+    need_packages "python$version-venv"
+  fi
+  if [ "$system" = debian ] && [ "$headers" = no ]; then
+    need_packages "python$version-dev"
+  fi
 }
 
-# Checks the interpreter before anything is installed, so that a PYTHON
-# naming none stops the script at once.  When the default python3 is missing,
-# PYTHON_PACKAGES names the Debian package that brings it, to be installed
-# with the others (empty otherwise).
-check_python() {
-  PYTHON_PACKAGES=()
-  local py=${PYTHON:-python3}
-  command -v "$py" >/dev/null 2>&1 && return 0
-  if [ -n "${PYTHON:-}" ]; then
-    echo "no Python interpreter '$py' (set PYTHON to one)" >&2
+# Installs NEEDED_PACKAGES, all at once: one line saying which, then one
+# apt-get update and one apt-get install, as root or through one sudo
+# (which asks for a password at most once).  Without sudo, or when sudo
+# fails, one line names the command for root to run.  sudo resets the
+# environment, hence `env` for the frontend setting.
+install_needed() {
+  [ ${#NEEDED_PACKAGES[@]} -gt 0 ] || return 0
+  local list=${NEEDED_PACKAGES[*]} as_root=() how=apt-get
+  local for_root="as root, run 'apt-get update && apt-get install $list', then run this again"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "missing Debian packages, and no sudo to install them: $for_root" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+    how="sudo apt-get"
+  fi
+  echo "installing the Debian packages $list with $how (update, then install: a minute or two) ..."
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      sh -c 'apt-get update -qq && apt-get install -y -qq "$@" >/dev/null' sh "${NEEDED_PACKAGES[@]}"; then
+    echo "installing the Debian packages failed: $for_root" >&2
     exit 1
   fi
-  PYTHON_PACKAGES=(python3)
+  NEEDED_PACKAGES=()
 }
 
-# Says that a build starts, and how long it takes: pip is silent while it
-# compiles.  $1 is the build tree, $2 what it builds, $3 the time from a
-# clean tree.
+# Says that a build starts, and how long it takes: pip and ninja are silent
+# or terse while they compile.  $1 is the build tree, $2 what it builds, $3
+# the time from a clean tree.
 say_building() {
   if [ -f "$1/CMakeCache.txt" ]; then
     echo "building $2 in $1: only what changed since the last run ..."
@@ -45,48 +137,31 @@ say_building() {
   fi
 }
 
-# Sets PY to the interpreter to build and test with: PYTHON, else python3
-# (an active virtual environment's or pyenv's when there is one).  One whose
-# packages the system manages (an EXTERNALLY-MANAGED file, as from Debian 12
-# and Ubuntu 23.04 on) refuses `pip install`, and one without pip cannot run
-# it; for those PY is a virtual environment made from it in .venv, and
-# VORL_VENV names that folder (empty otherwise), so that nothing is ever
-# installed among the system's own packages.
+# Sets PY to the interpreter to build and test with: PYTHON, else python3.
+# One whose packages the system manages (an EXTERNALLY-MANAGED file, as from
+# Debian 12 and Ubuntu 23.04 on) refuses `pip install`, and one without pip
+# cannot run it; for those PY is a virtual environment made from it in
+# .venv, and VORL_VENV names that folder (empty otherwise), so that nothing
+# is ever installed among the system's own packages.  Runs after
+# install_needed, which brought what need_python_packages found missing.
 choose_python() {
   PY=${PYTHON:-python3}
   VORL_VENV=""
-  if ! command -v "$PY" >/dev/null 2>&1; then
-    echo "no Python interpreter '$PY' (set PYTHON to one)" >&2
-    exit 1
-  fi
-  # pip's own test: the marker counts only outside a virtual environment.
-  local why
-  why=$("$PY" -c '
-import importlib.util, os, sys, sysconfig
-marker = os.path.join(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED")
-if sys.prefix == sys.base_prefix and os.path.isfile(marker):
-    print("is externally managed (its packages belong to the system)")
-elif importlib.util.find_spec("pip") is None:
-    print("has no pip")')
-  if [ -n "$why" ]; then
+  local facts version system why can_venv headers
+  facts=$(python_facts "$PY")
+  read -r version system why can_venv headers <<<"$facts"
+  if [ "$why" != - ]; then
     VORL_VENV=$PWD/.venv
-    use_venv "$why"
+    use_venv "$(why_venv_text "$why")" "$version" "$can_venv"
     PY=$VORL_VENV/bin/python
   fi
-  # The distributions' interpreters come without the C headers the extension
-  # is compiled against.
-  local headers
-  headers=$("$PY" -c '
-import os, sys, sysconfig
-if sys.base_prefix == "/usr" and not os.path.isfile(os.path.join(sysconfig.get_path("include"), "Python.h")):
-    print("python%d.%d-dev" % sys.version_info[:2])')
-  if [ -n "$headers" ]; then apt_install_missing "$headers"; fi
 }
 
 # Makes or reuses the virtual environment VORL_VENV from PY, which $1 says
-# cannot take the package itself.
+# cannot take the package itself; $2 is PY's version and $3 whether it can
+# make a virtual environment.
 use_venv() {
-  if [ -x "$VORL_VENV/bin/python" ] && "$VORL_VENV/bin/python" -m pip --version >/dev/null 2>&1; then
+  if venv_ready; then
     # A .venv of another interpreter would build the package for the wrong
     # Python; it may be someone's own, so it is left alone.
     if [ "$("$VORL_VENV/bin/python" -c 'import sys; print(sys.version)')" != "$("$PY" -c 'import sys; print(sys.version)')" ]; then
@@ -97,16 +172,11 @@ use_venv() {
     echo "$PY $1: using the virtual environment $VORL_VENV"
     return 0
   fi
-  echo "$PY $1: making a virtual environment in $VORL_VENV"
-  # Debian and Ubuntu ship venv's pip bootstrap in a package of its own.
-  if ! "$PY" -c 'import ensurepip, venv' 2>/dev/null; then
-    apt_install_missing python3-venv
-    if ! "$PY" -c 'import ensurepip, venv' 2>/dev/null; then
-      echo "$PY cannot make virtual environments: install" \
-        "$("$PY" -c 'import sys; print("python%d.%d-venv" % sys.version_info[:2])')" >&2
-      exit 1
-    fi
+  if [ "$3" != yes ]; then
+    echo "$PY $1, and cannot make virtual environments: install python$2-venv" >&2
+    exit 1
   fi
+  echo "$PY $1: making a virtual environment in $VORL_VENV"
   # On a folder left by a run stopped half-way, this completes it.
   "$PY" -m venv "$VORL_VENV"
   # The distributions' venvs start with the pip they packaged, which may be
