@@ -14,7 +14,7 @@ need_python_packages
 install_needed
 choose_python
 BUILD_DIR=build/example
-say_building "$BUILD_DIR" vorl "about 2 minutes on 8 cores, 5 on 2"
+say_building "$BUILD_DIR" vorl "about 55 s on 8 cores, 3.5 minutes on 2"
 install_in_tree "$BUILD_DIR" .
 (cd examples && "$PY" quickstart.py)
 say_where_vorl_is

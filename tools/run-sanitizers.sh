@@ -51,12 +51,15 @@ if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 # such a section; the globals here are constant tables, and heap and stack
 # accesses stay checked.
 python_args=()
-what="the core and the C++ tests" took="TIME_CPP"
+what="the core and the C++ tests"
 if [ "$with_python" = ON ]; then
   python_args=(-DPython_EXECUTABLE="$(command -v "$PY")")
-  what="the core, the C++ tests and the extension" took="TIME_ALL"
+  what="the core, the C++ tests and the extension"
 fi
-say_building "$build" "$what with AddressSanitizer and UndefinedBehaviorSanitizer" "$took"
+# The binding's units add little to an instrumented -O1 build: one estimate
+# holds with the extension and without.
+say_building "$build" "$what with AddressSanitizer and UndefinedBehaviorSanitizer" \
+  "about 2.5 minutes on 8 cores, 10 on 2"
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
   "${python_args[@]}" \

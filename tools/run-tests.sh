@@ -22,7 +22,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The package, built in the shared tree together with the C++ unit tests;
 # the tree keeps pointing at this interpreter's NumPy, so `cmake --build`
 # can rebuild it directly.
-say_building "$BUILD_DIR" "vorl and its C++ tests" "about 1.5 minutes on 8 cores, 5 on 2"
+say_building "$BUILD_DIR" "vorl and its C++ tests" "about 70 s on 8 cores, 4 minutes on 2"
 install_in_tree "$BUILD_DIR" ".[test]" \
   -C cmake.define.VORL_BUILD_TESTS=ON -C cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
 

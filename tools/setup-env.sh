@@ -117,7 +117,7 @@ install_needed() {
     as_root=(sudo)
     how="sudo apt-get"
   fi
-  echo "installing the Debian packages $list with $how (update, then install: a minute or two) ..."
+  echo "installing the Debian packages $list with $how (update, then install; this can take a minute) ..."
   if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
       sh -c 'apt-get update -qq && apt-get install -y -qq "$@" >/dev/null' sh "${NEEDED_PACKAGES[@]}"; then
     echo "installing the Debian packages failed: $for_root" >&2

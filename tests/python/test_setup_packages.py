@@ -120,9 +120,8 @@ def test_one_line_one_update_one_install(tmp_path, case):
     proc = debian.run()
     assert proc.returncode == 0, proc.stdout + proc.stderr
     listed = " ".join(case["missing"])
-    assert proc.stdout.splitlines() == [
-        f"installing the Debian packages {listed} with {case['how']} (update, then install: a minute or two) ...",
-        "set-up done"]
+    said, done = proc.stdout.splitlines()
+    assert said.startswith(f"installing the Debian packages {listed} with {case['how']} ") and done == "set-up done"
     sudo = ["sudo env DEBIAN_FRONTEND=noninteractive sh -c "
             f"apt-get update -qq && apt-get install -y -qq \"$@\" >/dev/null sh {listed}"] if case["sudo"] else []
     assert debian.calls() == sudo + ["apt-get update -qq", f"apt-get install -y -qq {listed}"]
