@@ -9,9 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-need_packages g++ cmake ninja-build libtbb-dev
-need_python_packages
-install_needed
+install_missing_packages g++ cmake ninja-build libtbb-dev
 choose_python
 BUILD_DIR=build/example
 say_building "$BUILD_DIR" vorl "about 55 s on 8 cores, 3.5 minutes on 2"

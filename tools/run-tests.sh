@@ -12,9 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup-env.sh
 
-need_packages g++ cmake ninja-build libtbb-dev libgtest-dev
-need_python_packages
-install_needed
+install_missing_packages g++ cmake ninja-build libtbb-dev libgtest-dev
 choose_python
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}

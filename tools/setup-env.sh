@@ -8,6 +8,9 @@
 # makes one trip to root.
 
 NEEDED_PACKAGES=()
+# Where an interpreter that cannot take the package gets its virtual
+# environment.
+VENV_DIR=$PWD/.venv
 
 # dpkg also knows packages that were removed but left their configuration
 # files behind; only an installed one counts.  A package of several
@@ -27,13 +30,15 @@ need_packages() {
   done
 }
 
-# What the interpreter $1 says of itself, on one line:
-#   its version (3.13), whether it is the system's own Debian interpreter
-#   (debian) or not (other), why it needs a virtual environment (managed,
-#   no-pip, or - for no need), whether it can make one (yes/no), and whether
-#   its C headers are there (yes/no).
-python_facts() {
-  "$1" -c '
+# Asks the interpreter $1 about itself, once, and sets
+#   PY_VERSION    its version (3.13)
+#   PY_SYSTEM     debian for the system's own Debian interpreter, else other
+#   PY_WHY_VENV   why it needs a virtual environment (managed, no-pip), or -
+#   PY_CAN_VENV   whether it can make one (yes/no)
+#   PY_HEADERS    whether its C headers are there (yes/no)
+read_python_facts() {
+  local facts
+  facts=$("$1" -c '
 import importlib.util, os, sys, sysconfig
 # pip'"'"'s own test: the marker counts only outside a virtual environment.
 marker = os.path.join(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED")
@@ -50,10 +55,11 @@ except ImportError:
     can_venv = "no"
 headers = os.path.isfile(os.path.join(sysconfig.get_path("include"), "Python.h"))
 print("%d.%d" % sys.version_info[:2], "debian" if sys.base_prefix == "/usr" else "other",
-      why, can_venv, "yes" if headers else "no")'
+      why, can_venv, "yes" if headers else "no")')
+  read -r PY_VERSION PY_SYSTEM PY_WHY_VENV PY_CAN_VENV PY_HEADERS <<<"$facts"
 }
 
-# The words for python_facts' reason.
+# The words for read_python_facts' PY_WHY_VENV.
 why_venv_text() {
   case $1 in
     managed) echo "is externally managed (its packages belong to the system)" ;;
@@ -63,7 +69,7 @@ why_venv_text() {
 
 # Whether .venv holds a virtual environment that can install packages.
 venv_ready() {
-  [ -x "$PWD/.venv/bin/python" ] && "$PWD/.venv/bin/python" -m pip --version >/dev/null 2>&1
+  [ -x "$VENV_DIR/bin/python" ] && "$VENV_DIR/bin/python" -m pip --version >/dev/null 2>&1
 }
 
 # Adds the Debian packages the interpreter lacks: PYTHON, else python3 (an
@@ -84,20 +90,26 @@ need_python_packages() {
     need_packages python3 python3-venv python3-dev
     return 0
   fi
-  local facts version system why can_venv headers
-  facts=$(python_facts "$py")
-  read -r version system why can_venv headers <<<"$facts"
-  if [ "$why" != - ] && [ "$can_venv" = no ] && ! venv_ready; then
-    if [ "$system" != debian ]; then
-      echo "$py $(why_venv_text "$why"), and cannot make a virtual environment" \
+  read_python_facts "$py"
+  if [ "$PY_WHY_VENV" != - ] && [ "$PY_CAN_VENV" = no ] && ! venv_ready; then
+    if [ "$PY_SYSTEM" != debian ]; then
+      echo "$py $(why_venv_text "$PY_WHY_VENV"), and cannot make a virtual environment" \
         "(it has no ensurepip or venv module): set PYTHON to an interpreter with pip" >&2
       exit 1
     fi
-    need_packages "python$version-venv"
+    need_packages "python$PY_VERSION-venv"
   fi
-  if [ "$system" = debian ] && [ "$headers" = no ]; then
-    need_packages "python$version-dev"
+  if [ "$PY_SYSTEM" = debian ] && [ "$PY_HEADERS" = no ]; then
+    need_packages "python$PY_VERSION-dev"
   fi
+}
+
+# The start of a script that builds against Python: every Debian package it
+# lacks, the named ones and the interpreter's, installed at once.
+install_missing_packages() {
+  need_packages "$@"
+  need_python_packages
+  install_needed
 }
 
 # Installs NEEDED_PACKAGES, all at once: one line saying which, then one
@@ -147,19 +159,17 @@ say_building() {
 choose_python() {
   PY=${PYTHON:-python3}
   VORL_VENV=""
-  local facts version system why can_venv headers
-  facts=$(python_facts "$PY")
-  read -r version system why can_venv headers <<<"$facts"
-  if [ "$why" != - ]; then
-    VORL_VENV=$PWD/.venv
-    use_venv "$(why_venv_text "$why")" "$version" "$can_venv"
+  read_python_facts "$PY"
+  if [ "$PY_WHY_VENV" != - ]; then
+    VORL_VENV=$VENV_DIR
+    use_venv "$(why_venv_text "$PY_WHY_VENV")"
     PY=$VORL_VENV/bin/python
   fi
 }
 
 # Makes or reuses the virtual environment VORL_VENV from PY, which $1 says
-# cannot take the package itself; $2 is PY's version and $3 whether it can
-# make a virtual environment.
+# cannot take the package itself (read_python_facts has asked PY about
+# itself).
 use_venv() {
   if venv_ready; then
     # A .venv of another interpreter would build the package for the wrong
@@ -172,8 +182,8 @@ use_venv() {
     echo "$PY $1: using the virtual environment $VORL_VENV"
     return 0
   fi
-  if [ "$3" != yes ]; then
-    echo "$PY $1, and cannot make virtual environments: install python$2-venv" >&2
+  if [ "$PY_CAN_VENV" != yes ]; then
+    echo "$PY $1, and cannot make virtual environments: install python$PY_VERSION-venv" >&2
     exit 1
   fi
   echo "$PY $1: making a virtual environment in $VORL_VENV"

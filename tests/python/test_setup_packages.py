@@ -15,12 +15,10 @@ import pytest
 SETUP_ENV = Path(__file__).resolve().parents[2] / "tools" / "setup-env.sh"
 BUILD_TOOLS = ["g++", "cmake", "ninja-build", "libtbb-dev"]
 
-# What tools/run-example.sh does before it builds.
+# What tools/run-example.sh does before it picks its interpreter.
 WORK_OUT_AND_INSTALL = """set -euo pipefail
 source "$1"
-need_packages g++ cmake ninja-build libtbb-dev
-need_python_packages
-install_needed
+install_missing_packages g++ cmake ninja-build libtbb-dev
 echo "set-up done"
 """
 
@@ -104,12 +102,11 @@ def test_a_user_without_sudo_makes_one_trip_to_root(tmp_path):
     assert debian.calls() == []
 
 
-ROOT_FRESH = dict(uid=0, sudo=None, installed=[], python3=False,
-                  how="apt-get", missing=BUILD_TOOLS + ["python3", "python3-venv", "python3-dev"])
+ROOT_FRESH = dict(uid=0, sudo=None, installed=[],
+                  missing=BUILD_TOOLS + ["python3", "python3-venv", "python3-dev"])
 # Debian's python3 there, without the venv and headers packages: asked of it,
 # it names its own versioned packages.
-SUDO_PYTHON_THERE = dict(uid=1000, sudo="allowed", installed=["g++", "cmake", "python3"], python3=True,
-                         how="sudo apt-get",
+SUDO_PYTHON_THERE = dict(uid=1000, sudo="allowed", installed=["g++", "cmake", "python3"],
                          missing=["ninja-build", "libtbb-dev", "python3.13-venv", "python3.13-dev"])
 
 
@@ -120,8 +117,9 @@ def test_one_line_one_update_one_install(tmp_path, case):
     proc = debian.run()
     assert proc.returncode == 0, proc.stdout + proc.stderr
     listed = " ".join(case["missing"])
+    how = "sudo apt-get" if case["sudo"] else "apt-get"
     said, done = proc.stdout.splitlines()
-    assert said.startswith(f"installing the Debian packages {listed} with {case['how']} ") and done == "set-up done"
+    assert said.startswith(f"installing the Debian packages {listed} with {how} ") and done == "set-up done"
     sudo = ["sudo env DEBIAN_FRONTEND=noninteractive sh -c "
             f"apt-get update -qq && apt-get install -y -qq \"$@\" >/dev/null sh {listed}"] if case["sudo"] else []
     assert debian.calls() == sudo + ["apt-get update -qq", f"apt-get install -y -qq {listed}"]
