@@ -6,11 +6,11 @@
 #           externally managed or has no pip gets a virtual environment
 #           in .venv instead
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Through the script's real path: it may be run through a symbolic link.
+cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 source tools/setup-env.sh
 
-install_missing_packages g++ cmake ninja-build libtbb-dev
-choose_python
+set_up_build g++ cmake ninja-build libtbb-dev
 BUILD_DIR=build/example
 say_building "$BUILD_DIR" vorl "about 55 s on 8 cores, 3.5 minutes on 2"
 install_in_tree "$BUILD_DIR" .

@@ -15,7 +15,8 @@
 #   CMAKE_BUILD_PARALLEL_LEVEL  build and test parallelism (default: all
 #               processors; JOBS is read too, when this is not set)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Through the script's real path: it may be run through a symbolic link.
+cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 source tools/setup-env.sh
 
 with_python=ON
@@ -28,6 +29,7 @@ esac
 need_packages g++ cmake ninja-build libtbb-dev libgtest-dev
 if [ "$with_python" = ON ]; then need_python_packages; fi
 install_needed
+check_build_tools
 if [ "$with_python" = ON ]; then
   choose_python
   if [ -n "$VORL_VENV" ]; then

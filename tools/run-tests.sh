@@ -9,11 +9,11 @@
 # pip gets a virtual environment in .venv instead), CMAKE_BUILD_PARALLEL_LEVEL
 # the jobs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Through the script's real path: it may be run through a symbolic link.
+cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 source tools/setup-env.sh
 
-install_missing_packages g++ cmake ninja-build libtbb-dev libgtest-dev
-choose_python
+set_up_build g++ cmake ninja-build libtbb-dev libgtest-dev
 BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
@@ -22,7 +22,8 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # can rebuild it directly.
 say_building "$BUILD_DIR" "vorl and its C++ tests" "about 70 s on 8 cores, 4 minutes on 2"
 install_in_tree "$BUILD_DIR" ".[test]" \
-  -C cmake.define.VORL_BUILD_TESTS=ON -C cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
+  --config-settings cmake.define.VORL_BUILD_TESTS=ON \
+  --config-settings cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"
 
 # C++ unit tests of the numeric core, then the Python tests, where a warning
 # is an error (as for packagers who run them so): a test that means to meet

@@ -1,16 +1,51 @@
 # Sourced by the tools/run-*.sh scripts, from the checkout's root: the
-# Debian packages they need and the interpreter they build with.
+# Debian packages they need, the interpreter they build with, and the checks
+# that stop them, in one line, at what the build cannot use.
 #
-# A script first works out every package it lacks (need_packages,
-# need_python_packages), then installs them all at once (install_needed),
-# and only then makes or picks its interpreter (choose_python): whoever
-# installs them is asked once, for the whole list, and a user without sudo
-# makes one trip to root.
+# A script first works out every package it lacks and checks the interpreter
+# and any .venv it would use (need_packages, need_python_packages), so that
+# nothing is installed for a run that cannot go through; then installs the
+# packages all at once (install_needed): whoever installs them is asked once,
+# for the whole list, and a user without sudo makes one trip to root.  Then it
+# checks the compiler and CMake it will build with (check_build_tools), and
+# asks the interpreter again before it makes or picks its environment
+# (choose_python): the packages just installed change the answers.
 
 NEEDED_PACKAGES=()
 # Where an interpreter that cannot take the package gets its virtual
 # environment.
 VENV_DIR=$PWD/.venv
+# Left in a .venv that these scripts made: only such a folder is theirs to
+# make anew.  Any other .venv is the user's, and is never changed.
+VENV_MARK=$VENV_DIR/.made-by-vorl-setup
+# The first pip with --config-settings, which passes the build its tree.
+MIN_PIP=22.1
+# The oldest compilers that build vorl.
+MIN_GXX=12
+MIN_CLANG=16
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+# $1 quoted for the shell, for commands printed to be pasted.
+quoted() {
+  printf '%q' "$1"
+}
+
+# Whether the dotted version $1 is $2 or newer.
+at_least() {
+  [ "$(printf '%s\n' "$1" "$2" | sort -V | head -n 1)" = "$2" ]
+}
+
+# The oldest Python and CMake the build accepts, as the project declares them.
+min_python() {
+  sed -n 's/^requires-python *= *">= *\([0-9.]*\)".*/\1/p' pyproject.toml
+}
+min_cmake() {
+  sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' CMakeLists.txt
+}
 
 # dpkg also knows packages that were removed but left their configuration
 # files behind; only an installed one counts.  A package of several
@@ -30,33 +65,69 @@ need_packages() {
   done
 }
 
-# Asks the interpreter $1 about itself, once, and sets
-#   PY_VERSION    its version (3.13)
-#   PY_SYSTEM     debian for the system's own Debian interpreter, else other
-#   PY_WHY_VENV   why it needs a virtual environment (managed, no-pip), or -
-#   PY_CAN_VENV   whether it can make one (yes/no)
-#   PY_HEADERS    whether its C headers are there (yes/no)
-read_python_facts() {
-  local facts
-  facts=$("$1" -c '
-import importlib.util, os, sys, sysconfig
-# pip'"'"'s own test: the marker counts only outside a virtual environment.
+# What read_python_facts asks.  It parses under Python 2 too, which answers
+# with its version alone.  pip's own test: the EXTERNALLY-MANAGED marker
+# counts only outside a virtual environment.  The base executable is what a
+# Debian package owns, for the interpreter and for a venv made from it.
+PYTHON_PROBE='
+import os, sys
+def say(key, value):
+    sys.stdout.write("%s %s\n" % (key, value))
+say("version", "%d.%d" % sys.version_info[:2])
+if sys.version_info[0] < 3:
+    sys.exit(0)
+import importlib.util, sysconfig
 marker = os.path.join(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED")
+try:
+    import pip
+    pip_version = pip.__version__
+except ImportError:
+    pip_version = "-"
 if sys.prefix == sys.base_prefix and os.path.isfile(marker):
-    why = "managed"
-elif importlib.util.find_spec("pip") is None:
-    why = "no-pip"
+    say("why_venv", "managed")
+elif pip_version == "-":
+    say("why_venv", "no-pip")
 else:
-    why = "-"
+    say("why_venv", "-")
+say("pip", pip_version)
 try:
     import ensurepip, venv
-    can_venv = "yes"
+    say("can_venv", "yes")
 except ImportError:
-    can_venv = "no"
+    say("can_venv", "no")
 headers = os.path.isfile(os.path.join(sysconfig.get_path("include"), "Python.h"))
-print("%d.%d" % sys.version_info[:2], "debian" if sys.base_prefix == "/usr" else "other",
-      why, can_venv, "yes" if headers else "no")')
-  read -r PY_VERSION PY_SYSTEM PY_WHY_VENV PY_CAN_VENV PY_HEADERS <<<"$facts"
+say("headers", "yes" if headers else "no")
+say("base", sys.base_prefix)
+say("exe", os.path.realpath(getattr(sys, "_base_executable", None) or sys.executable))
+'
+
+# Asks the interpreter $1 about itself, once, and sets
+#   PY_VERSION    its version (3.13), or nothing when it does not answer as
+#                 a Python does
+#   PY_WHY_VENV   why it needs a virtual environment (managed, no-pip), or -
+#   PY_PIP        its pip's version, or -
+#   PY_CAN_VENV   whether it can make a virtual environment (yes/no)
+#   PY_HEADERS    whether its C headers are there (yes/no)
+#   PY_BASE       the installation it runs from: a venv's is the one it was
+#                 made from
+#   PY_SYSTEM     debian for an interpreter of Debian's packages, else other
+# Its answer is read a line at a time, and only the first lines, so that a
+# program that is no Python cannot keep the script waiting.
+read_python_facts() {
+  PY_VERSION="" PY_WHY_VENV=- PY_PIP=- PY_CAN_VENV=no PY_HEADERS=no PY_BASE="" PY_SYSTEM=other
+  local key value exe=""
+  while IFS=' ' read -r key value; do
+    case $key in
+      version) PY_VERSION=$value ;;
+      why_venv) PY_WHY_VENV=$value ;;
+      pip) PY_PIP=$value ;;
+      can_venv) PY_CAN_VENV=$value ;;
+      headers) PY_HEADERS=$value ;;
+      base) PY_BASE=$value ;;
+      exe) exe=$value ;;
+    esac
+  done < <("$1" -c "$PYTHON_PROBE" </dev/null 2>/dev/null | head -n 8)
+  if [ -n "$exe" ] && dpkg-query -S "$exe" >/dev/null 2>&1; then PY_SYSTEM=debian; fi
 }
 
 # The words for read_python_facts' PY_WHY_VENV.
@@ -67,36 +138,87 @@ why_venv_text() {
   esac
 }
 
-# Whether .venv holds a virtual environment that can install packages.
-venv_ready() {
-  [ -x "$VENV_DIR/bin/python" ] && "$VENV_DIR/bin/python" -m pip --version >/dev/null 2>&1
+# How messages name the interpreter: as PYTHON when that is set.
+python_name() {
+  if [ -n "${PYTHON:-}" ]; then echo "PYTHON=$(quoted "$PYTHON")"; else echo python3; fi
+}
+
+# Prints why .venv cannot take the package for the interpreter of the facts
+# read last, or nothing when it can.  Run as $(venv_problem): the subshell
+# keeps its own questions from replacing the interpreter's facts.
+venv_problem() {
+  local base=$PY_BASE version=$PY_VERSION
+  read_python_facts "$VENV_DIR/bin/python"
+  if [ -z "$PY_VERSION" ]; then
+    echo "its bin/python does not run (a dangling link, or the Python it was made from is gone)"
+  elif [ "$PY_BASE" != "$base" ] || [ "$PY_VERSION" != "$version" ]; then
+    echo "it was made from Python $PY_VERSION in $PY_BASE, and $(python_name) is Python $version in $base"
+  elif [ "$PY_WHY_VENV" != - ]; then
+    echo "its python $(why_venv_text "$PY_WHY_VENV")"
+  elif ! at_least "$PY_PIP" "$MIN_PIP"; then
+    echo "its pip is $PY_PIP, and the build needs pip $MIN_PIP or newer"
+  fi
+}
+
+# For an interpreter that needs a virtual environment: what .venv is.  Sets
+# VENV_STATE to absent, usable, or remake (one these scripts made, which
+# cannot be used as it is; VENV_PROBLEM says why), and stops the script at
+# one they did not make and that cannot be used.
+assess_venv() {
+  VENV_STATE=absent VENV_PROBLEM=""
+  [ -e "$VENV_DIR" ] || [ -L "$VENV_DIR" ] || return 0
+  VENV_PROBLEM=$(venv_problem)
+  if [ -z "$VENV_PROBLEM" ]; then
+    VENV_STATE=usable
+  elif [ -f "$VENV_MARK" ]; then
+    VENV_STATE=remake
+  else
+    fail "$VENV_DIR cannot be used: $VENV_PROBLEM; these scripts did not make it," \
+      "so they leave it as it is: remove it to have it made anew"
+  fi
+}
+
+# Asks the interpreter $1 about itself, then stops the script, in one line,
+# when the package cannot be built with it: it is no Python 3, it is older
+# than the package accepts, its pip cannot pass the build its tree, or the
+# .venv it would use cannot be used (assess_venv).
+check_python() {
+  local need
+  need=$(min_python)
+  read_python_facts "$1"
+  [[ $PY_VERSION =~ ^3\.[0-9]+$ ]] ||
+    fail "$(python_name) is not a Python 3 interpreter${PY_VERSION:+ (it is Python $PY_VERSION)}:" \
+      "set PYTHON to Python $need or newer"
+  at_least "$PY_VERSION" "$need" ||
+    fail "$(python_name) is Python $PY_VERSION, and vorl needs Python $need or newer: set PYTHON to one"
+  if [ "$PY_WHY_VENV" != - ]; then
+    assess_venv
+  elif ! at_least "$PY_PIP" "$MIN_PIP"; then
+    fail "$(python_name) has pip $PY_PIP, and the build needs pip $MIN_PIP or newer: run" \
+      "'$(quoted "$1") -m pip install --upgrade pip', or set PYTHON to another interpreter"
+  fi
 }
 
 # Adds the Debian packages the interpreter lacks: PYTHON, else python3 (an
-# active virtual environment's or pyenv's when there is one).  A PYTHON that
-# names nothing stops the script before anything is installed.  The
-# distributions' own interpreters come without venv's pip bootstrap and
-# without the C headers the extension is compiled against, each a package of
-# its own.  A missing python3 cannot be asked what it lacks, so Debian's
-# python3 is named with what it will lack: it is externally managed, so it
-# gets a virtual environment, and needs the venv package, and the headers.
+# active virtual environment's or pyenv's when there is one), which
+# check_python has found usable.  The distributions' own interpreters come
+# without venv's pip bootstrap and without the C headers the extension is
+# compiled against, each a package of its own.  A missing python3 cannot be
+# asked what it lacks, so Debian's python3 is named with what it will lack:
+# it is externally managed, so it gets a virtual environment, and needs the
+# venv package, and the headers.
 need_python_packages() {
   local py=${PYTHON:-python3}
   if ! command -v "$py" >/dev/null 2>&1; then
-    if [ -n "${PYTHON:-}" ]; then
-      echo "no Python interpreter '$py' (set PYTHON to one)" >&2
-      exit 1
-    fi
+    [ -z "${PYTHON:-}" ] || fail "no Python interpreter '$py' (set PYTHON to one)"
     need_packages python3 python3-venv python3-dev
     return 0
   fi
-  read_python_facts "$py"
-  if [ "$PY_WHY_VENV" != - ] && [ "$PY_CAN_VENV" = no ] && ! venv_ready; then
-    if [ "$PY_SYSTEM" != debian ]; then
-      echo "$py $(why_venv_text "$PY_WHY_VENV"), and cannot make a virtual environment" \
-        "(it has no ensurepip or venv module): set PYTHON to an interpreter with pip" >&2
-      exit 1
-    fi
+  check_python "$py"
+  if [ "$PY_WHY_VENV" != - ] && [ "$VENV_STATE" != usable ] && [ "$PY_CAN_VENV" = no ]; then
+    [ "$PY_SYSTEM" = debian ] ||
+      fail "$(python_name) $(why_venv_text "$PY_WHY_VENV"), and cannot make a virtual environment" \
+        "(it has no ensurepip or venv module): set PYTHON to an interpreter with pip"
     need_packages "python$PY_VERSION-venv"
   fi
   if [ "$PY_SYSTEM" = debian ] && [ "$PY_HEADERS" = no ]; then
@@ -104,38 +226,72 @@ need_python_packages() {
   fi
 }
 
-# The start of a script that builds against Python: every Debian package it
-# lacks, the named ones and the interpreter's, installed at once.
-install_missing_packages() {
-  need_packages "$@"
-  need_python_packages
-  install_needed
-}
-
 # Installs NEEDED_PACKAGES, all at once: one line saying which, then one
 # apt-get update and one apt-get install, as root or through one sudo
 # (which asks for a password at most once).  Without sudo, or when sudo
-# fails, one line names the command for root to run.  sudo resets the
-# environment, hence `env` for the frontend setting.
+# itself fails, one line names the command for root to run; when apt-get
+# fails, its own message says why, and the last line points there.  sudo
+# resets the environment, hence `env` for the frontend setting.
 install_needed() {
   [ ${#NEEDED_PACKAGES[@]} -gt 0 ] || return 0
-  local list=${NEEDED_PACKAGES[*]} as_root=() how=apt-get
+  local list=${NEEDED_PACKAGES[*]} as_root=() how=apt-get status=0
   local for_root="as root, run 'apt-get update && apt-get install $list', then run this again"
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "missing Debian packages, and no sudo to install them: $for_root" >&2
-      exit 1
-    fi
+    command -v sudo >/dev/null 2>&1 ||
+      fail "missing Debian packages, and no sudo to install them: $for_root"
     as_root=(sudo)
     how="sudo apt-get"
   fi
   echo "installing the Debian packages $list with $how (update, then install; this can take a minute) ..."
-  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-      sh -c 'apt-get update -qq && apt-get install -y -qq "$@" >/dev/null' sh "${NEEDED_PACKAGES[@]}"; then
-    echo "installing the Debian packages failed: $for_root" >&2
-    exit 1
+  # apt-get's failures leave with a status of their own, told apart from
+  # sudo's.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
+    'apt-get update -qq && apt-get install -y -qq "$@" >/dev/null || exit 97' sh "${NEEDED_PACKAGES[@]}" ||
+    status=$?
+  if [ "$status" -eq 97 ] || { [ "$status" -ne 0 ] && [ ${#as_root[@]} -eq 0 ]; }; then
+    fail "installing the Debian packages failed: apt-get said why above; once that is mended, run this again"
   fi
+  [ "$status" -eq 0 ] || fail "installing the Debian packages failed: $for_root"
   NEEDED_PACKAGES=()
+}
+
+# The start of a script that builds against Python: every Debian package it
+# lacks, the named ones and the interpreter's, installed at once; then the
+# build tools checked, and the interpreter chosen.
+set_up_build() {
+  need_packages "$@"
+  need_python_packages
+  install_needed
+  check_build_tools
+  choose_python
+}
+
+# Stops the script, in one line, when the C++ compiler (CXX, else c++, as
+# CMake picks it) or the CMake on PATH is older than the build needs, which
+# would otherwise fail deep inside the build.
+check_build_tools() {
+  local cxx macros version problems=() need_cmake
+  read -ra cxx <<<"${CXX:-c++}"
+  need_cmake=$(min_cmake)
+  macros=$("${cxx[@]}" -dM -E -x c++ /dev/null 2>/dev/null) || macros=""
+  if version=$(sed -n 's/^#define __clang_major__ //p' <<<"$macros") && [ -n "$version" ]; then
+    [ "$version" -ge "$MIN_CLANG" ] || problems+=("the C++ compiler ${cxx[*]} is Clang $version")
+  elif version=$(sed -n 's/^#define __GNUC__ //p' <<<"$macros") && [ -n "$version" ]; then
+    [ "$version" -ge "$MIN_GXX" ] || problems+=("the C++ compiler ${cxx[*]} is g++ $version")
+  else
+    problems+=("the C++ compiler ${cxx[*]} does not run")
+  fi
+  version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([0-9.]*\).*/\1/p')
+  if [ -z "$version" ]; then
+    problems+=("cmake does not run")
+  elif ! at_least "$version" "$need_cmake"; then
+    problems+=("cmake is $version")
+  fi
+  [ ${#problems[@]} -eq 0 ] && return 0
+  local found
+  found=$(printf '%s and ' "${problems[@]}")
+  fail "${found% and }: vorl needs g++ $MIN_GXX or Clang $MIN_CLANG, and CMake $need_cmake, or newer" \
+    "(Debian 12 and 13 and Ubuntu 24.04 have them)"
 }
 
 # Says that a build starts, and how long it takes: pip and ninja are silent
@@ -152,46 +308,44 @@ say_building() {
 # Sets PY to the interpreter to build and test with: PYTHON, else python3.
 # One whose packages the system manages (an EXTERNALLY-MANAGED file, as from
 # Debian 12 and Ubuntu 23.04 on) refuses `pip install`, and one without pip
-# cannot run it; for those PY is a virtual environment made from it in
-# .venv, and VORL_VENV names that folder (empty otherwise), so that nothing
-# is ever installed among the system's own packages.  Runs after
-# install_needed, which brought what need_python_packages found missing.
+# cannot run it; for those PY is the virtual environment in .venv, and
+# VORL_VENV names that folder (empty otherwise), so that nothing is ever
+# installed among the system's own packages.  The interpreter is asked again:
+# install_needed may have brought it, or its venv package.
 choose_python() {
   PY=${PYTHON:-python3}
   VORL_VENV=""
-  read_python_facts "$PY"
-  if [ "$PY_WHY_VENV" != - ]; then
-    VORL_VENV=$VENV_DIR
-    use_venv "$(why_venv_text "$PY_WHY_VENV")"
-    PY=$VORL_VENV/bin/python
-  fi
+  check_python "$PY"
+  [ "$PY_WHY_VENV" != - ] || return 0
+  VORL_VENV=$VENV_DIR
+  local why
+  why=$(why_venv_text "$PY_WHY_VENV")
+  case $VENV_STATE in
+    usable)
+      echo "$PY $why: using the virtual environment $VORL_VENV"
+      ;;
+    remake)
+      echo "$VORL_VENV cannot be used: $VENV_PROBLEM; an earlier run made it, so it is made anew"
+      rm -rf -- "$VENV_DIR"
+      make_venv "$why"
+      ;;
+    absent)
+      make_venv "$why"
+      ;;
+  esac
+  PY=$VORL_VENV/bin/python
 }
 
-# Makes or reuses the virtual environment VORL_VENV from PY, which $1 says
-# cannot take the package itself (read_python_facts has asked PY about
-# itself).
-use_venv() {
-  if venv_ready; then
-    # A .venv of another interpreter would build the package for the wrong
-    # Python; it may be someone's own, so it is left alone.
-    if [ "$("$VORL_VENV/bin/python" -c 'import sys; print(sys.version)')" != "$("$PY" -c 'import sys; print(sys.version)')" ]; then
-      echo "$PY $1, and $VORL_VENV was made from another Python: remove it to have" \
-        "it made anew from $PY, or set PYTHON=$VORL_VENV/bin/python to use it" >&2
-      exit 1
-    fi
-    echo "$PY $1: using the virtual environment $VORL_VENV"
-    return 0
-  fi
-  if [ "$PY_CAN_VENV" != yes ]; then
-    echo "$PY $1, and cannot make virtual environments: install python$PY_VERSION-venv" >&2
-    exit 1
-  fi
+# Makes the virtual environment VORL_VENV from PY, which $1 says cannot take
+# the package itself.  The mark goes in first, so that a run stopped half-way
+# leaves a folder that the next one knows to make anew.
+make_venv() {
+  [ "$PY_CAN_VENV" = yes ] ||
+    fail "$(python_name) $1, and cannot make virtual environments: install python$PY_VERSION-venv"
   echo "$PY $1: making a virtual environment in $VORL_VENV"
-  # On a folder left by a run stopped half-way, this completes it.
-  "$PY" -m venv "$VORL_VENV"
-  # The distributions' venvs start with the pip they packaged, which may be
-  # older than the -C option of the build commands.
-  "$VORL_VENV/bin/python" -m pip install --quiet --upgrade pip
+  mkdir -p -- "$VENV_DIR"
+  echo "made by vorl's set-up scripts, which may make this folder anew" >"$VENV_MARK"
+  "$PY" -m venv "$VENV_DIR"
 }
 
 # Builds and installs the package into PY: pip's target $2 (".", ".[test]")
@@ -199,19 +353,24 @@ use_venv() {
 # changed; further arguments go to pip.  The build runs in PY's environment,
 # with the build requirements installed there first: an isolated build's
 # temporary environment would give CMake new include paths every time, and
-# every unit that includes NumPy's headers would be compiled again.
+# every unit that includes NumPy's headers would be compiled again.  The
+# options are spelled as the oldest pip allowed knows them.
 install_in_tree() {
   local tree=$1 target=$2
   shift 2
-  "$PY" -m pip install --quiet "scikit-build-core>=0.10" "numpy>=2.0"
-  "$PY" -m pip install --quiet --no-build-isolation "$target" -C build-dir="$tree" "$@"
+  "$PY" -m pip install --quiet --disable-pip-version-check "scikit-build-core>=0.10" "numpy>=2.0"
+  "$PY" -m pip install --quiet --disable-pip-version-check --no-build-isolation "$target" \
+    --config-settings build-dir="$tree" "$@"
 }
 
-# After a script that installed the package: how to reach it.
+# After a script that installed the package: how to reach it, as commands to
+# paste.
 say_where_vorl_is() {
   [ -n "$VORL_VENV" ] || return 0
   echo
   echo "vorl is installed in the virtual environment $VORL_VENV; use it with"
-  echo "  $VORL_VENV/bin/python"
-  echo "or run 'source $VORL_VENV/bin/activate' first, and then python."
+  echo "  $(quoted "$VORL_VENV/bin/python")"
+  echo "or run"
+  echo "  source $(quoted "$VORL_VENV/bin/activate")"
+  echo "first, and then python."
 }

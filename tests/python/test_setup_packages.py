@@ -1,105 +1,59 @@
 """The set-up scripts work out every Debian package they lack before
 installing any, install them with one apt-get update and one apt-get
-install, and tell a user without sudo the whole list at once.
+install, tell a user without sudo the whole list at once, and name the
+compiler or CMake too old to build with.
 
-The machine is a model: dpkg-query, id, sudo, apt-get and python3 are
-stand-ins on PATH that answer from a list of installed packages.  Its
-python3 is Debian's 3.13: externally managed, with venv's pip bootstrap and
-the C headers in packages of their own."""
+On the model Debian, python3 is Debian's 3.13 as apt brings it: externally
+managed, with venv's pip bootstrap and the C headers in packages of their
+own; it answers the scripts' questions from the model's list of packages."""
 import shutil
-import subprocess
-from pathlib import Path
 
 import pytest
 
-SETUP_ENV = Path(__file__).resolve().parents[2] / "tools" / "setup-env.sh"
-BUILD_TOOLS = ["g++", "cmake", "ninja-build", "libtbb-dev"]
+from debian_model import BUILD_TOOLS, REPO, Debian, sourced
 
-# What tools/run-example.sh does before it picks its interpreter.
-WORK_OUT_AND_INSTALL = """set -euo pipefail
-source "$1"
-install_missing_packages g++ cmake ninja-build libtbb-dev
+# What a script does before it checks its build tools.
+WORK_OUT_AND_INSTALL = sourced("""need_packages g++ cmake ninja-build libtbb-dev
+need_python_packages
+install_needed
 echo "set-up done"
-"""
-
-# PATH holds the stand-ins alone, so that nothing reaches the real apt-get;
-# those that need grep name where it is.
-DPKG_QUERY = """#!/bin/sh
-PATH=/usr/bin:/bin
-for package; do :; done
-if grep -qx -- "$package" "{state}/installed"; then echo installed; exit 0; fi
-echo "dpkg-query: no packages found matching $package" >&2
-exit 1
-"""
+""")
 PYTHON3 = """#!/bin/sh
 PATH=/usr/bin:/bin
 venv=no headers=no
 grep -qx -e python3-venv -e python3.13-venv "{state}/installed" && venv=yes
 grep -qx -e python3-dev -e python3.13-dev "{state}/installed" && headers=yes
-echo "3.13 debian managed $venv $headers"
+printf '%s\\n' "version 3.13" "why_venv managed" "pip -" "can_venv $venv" "headers $headers" \\
+  "base /usr" "exe /usr/bin/python3.13"
 """
-LOGGED = """#!/bin/sh
-echo "${0##*/} $*" >> "{state}/calls"
-{then}
-"""
+FOR_ROOT = "as root, run 'apt-get update && apt-get install {}', then run this again"
+APT_SAID_WHY = ("installing the Debian packages failed: apt-get said why above; "
+                "once that is mended, run this again")
 
 
-class Debian:
-    def __init__(self, root, uid, sudo=None):
-        self.state = root / "state"
-        self.bin = root / "bin"
-        self.state.mkdir(parents=True)
-        self.bin.mkdir()
-        (self.state / "installed").write_text("")
-        (self.state / "calls").write_text("")
-        self.tool("dpkg-query", DPKG_QUERY)
-        self.tool("id", f"#!/bin/sh\necho {uid}\n")
-        self.tool("apt-get", LOGGED.replace("{then}", ""))
-        if sudo == "allowed":
-            self.tool("sudo", LOGGED.replace("{then}", 'exec "$@"'))
-        elif sudo == "refused":
-            self.tool("sudo", LOGGED.replace(
-                "{then}", 'echo "user is not in the sudoers file." >&2; exit 1'))
-        for name in ("env", "sh"):
-            (self.bin / name).symlink_to(shutil.which(name))
-
-    def tool(self, name, text):
-        path = self.bin / name
-        path.write_text(text.replace("{state}", str(self.state)))
-        path.chmod(0o755)
-
-    def install(self, packages):
-        with open(self.state / "installed", "a") as f:
-            f.writelines(p + "\n" for p in packages)
-        if "python3" in packages:
-            self.tool("python3", PYTHON3)
-
-    def calls(self):
-        return (self.state / "calls").read_text().splitlines()
-
-    def run(self, python=None):
-        env = {"PATH": str(self.bin)}
-        if python:
-            env["PYTHON"] = python
-        return subprocess.run([shutil.which("bash"), "-c", WORK_OUT_AND_INSTALL, "bash", str(SETUP_ENV)],
-                              cwd=self.state, env=env, capture_output=True, text=True, timeout=60)
+def debian(tmp_path, uid, sudo=None, installed=()):
+    model = Debian(tmp_path, uid=uid, sudo=sudo)
+    model.command_of("python3", PYTHON3)
+    model.own("/usr/bin/python3.13")
+    model.install(installed)
+    return model
 
 
 def test_a_user_without_sudo_makes_one_trip_to_root(tmp_path):
-    debian = Debian(tmp_path, uid=1000)
-    first = debian.run()
+    model = debian(tmp_path, uid=1000)
+    first = model.run(*WORK_OUT_AND_INSTALL)
     assert first.returncode == 1 and first.stdout == "", first.stdout + first.stderr
     [line] = first.stderr.splitlines()
-    prefix = "missing Debian packages, and no sudo to install them: as root, run 'apt-get update && apt-get install "
-    assert line.startswith(prefix) and line.endswith("', then run this again"), line
-    packages = line[len(prefix):-len("', then run this again")].split()
+    prefix, suffix = ("missing Debian packages, and no sudo to install them: " + FOR_ROOT).split("{}")
+    assert line.startswith(prefix) and line.endswith(suffix), line
+    packages = line[len(prefix):-len(suffix)].split()
     assert packages == BUILD_TOOLS + ["python3", "python3-venv", "python3-dev"]
-    assert debian.calls() == []
+    assert model.calls() == []
 
-    debian.install(packages)
-    second = debian.run()
+    model.install(packages)
+    second = model.run(*WORK_OUT_AND_INSTALL)
     assert (second.returncode, second.stdout, second.stderr) == (0, "set-up done\n", "")
-    assert debian.calls() == []
+    assert model.calls() == []
 
 
 ROOT_FRESH = dict(uid=0, sudo=None, installed=[],
@@ -112,32 +66,64 @@ SUDO_PYTHON_THERE = dict(uid=1000, sudo="allowed", installed=["g++", "cmake", "p
 
 @pytest.mark.parametrize("case", [ROOT_FRESH, SUDO_PYTHON_THERE], ids=["root, fresh", "sudo, python3 there"])
 def test_one_line_one_update_one_install(tmp_path, case):
-    debian = Debian(tmp_path, uid=case["uid"], sudo=case["sudo"])
-    debian.install(case["installed"])
-    proc = debian.run()
+    model = debian(tmp_path, uid=case["uid"], sudo=case["sudo"], installed=case["installed"])
+    proc = model.run(*WORK_OUT_AND_INSTALL)
     assert proc.returncode == 0, proc.stdout + proc.stderr
     listed = " ".join(case["missing"])
     how = "sudo apt-get" if case["sudo"] else "apt-get"
     said, done = proc.stdout.splitlines()
     assert said.startswith(f"installing the Debian packages {listed} with {how} ") and done == "set-up done"
     sudo = ["sudo env DEBIAN_FRONTEND=noninteractive sh -c "
-            f"apt-get update -qq && apt-get install -y -qq \"$@\" >/dev/null sh {listed}"] if case["sudo"] else []
-    assert debian.calls() == sudo + ["apt-get update -qq", f"apt-get install -y -qq {listed}"]
+            f"apt-get update -qq && apt-get install -y -qq \"$@\" >/dev/null || exit 97 sh {listed}"
+            ] if case["sudo"] else []
+    assert model.calls() == sudo + ["apt-get update -qq", f"apt-get install -y -qq {listed}"]
+    # Installed, so asked for no more.
+    assert model.run(*WORK_OUT_AND_INSTALL).stdout == "set-up done\n"
 
 
-def test_refusals_come_before_any_install(tmp_path):
-    # As root with everything missing: a PYTHON that names nothing stops the
-    # script before apt runs.
-    debian = Debian(tmp_path / "python", uid=0)
-    proc = debian.run(python="python3.99")
-    assert proc.returncode == 1 and proc.stderr == "no Python interpreter 'python3.99' (set PYTHON to one)\n"
-    assert debian.calls() == []
-
-    # sudo there but refused: the user still learns what root should run.
-    debian = Debian(tmp_path / "sudo", uid=1000, sudo="refused")
-    debian.install(["python3", "python3-venv", "python3-dev"])
-    proc = debian.run()
+# Root is told what to run only when it was sudo that failed; when apt-get
+# fails, as root or through sudo, its own message says why.
+@pytest.mark.parametrize("uid, sudo, apt_fails, last_line", [
+    (1000, "refused", False, "installing the Debian packages failed: " + FOR_ROOT.format(" ".join(BUILD_TOOLS))),
+    (0, None, True, APT_SAID_WHY),
+    (1000, "allowed", True, APT_SAID_WHY),
+], ids=["sudo refused", "apt-get fails as root", "apt-get fails through sudo"])
+def test_a_failed_install_says_who_can_mend_it(tmp_path, uid, sudo, apt_fails, last_line):
+    model = debian(tmp_path, uid=uid, sudo=sudo, installed=["python3", "python3-venv", "python3-dev"])
+    if apt_fails:
+        model.apt_fails()
+    proc = model.run(*WORK_OUT_AND_INSTALL)
     assert proc.returncode == 1
-    assert proc.stderr.splitlines()[-1] == ("installing the Debian packages failed: as root, run "
-                                            f"'apt-get update && apt-get install {' '.join(BUILD_TOOLS)}', "
-                                            "then run this again")
+    assert proc.stderr.splitlines()[-1] == last_line
+    assert ("Could not get lock" in proc.stderr) == apt_fails
+
+
+NEEDS = "vorl needs g++ 12 or Clang 16, and CMake 3.24, or newer (Debian 12 and 13 and Ubuntu 24.04 have them)"
+
+
+# What CMake will find after the install, checked before the build: c++ and
+# cmake on PATH.
+@pytest.mark.parametrize("cxx, cmake, said", [
+    (("g++", 12), "3.24.0", None),
+    (("clang", 16), "4.1.2", None),
+    (("g++", 11), "3.25.1", f"the C++ compiler c++ is g++ 11: {NEEDS}"),
+    (("clang", 15), "3.22.1", f"the C++ compiler c++ is Clang 15 and cmake is 3.22.1: {NEEDS}"),
+], ids=["g++ 12, CMake 3.24", "Clang 16, CMake 4", "g++ 11", "Clang 15 and CMake 3.22"])
+def test_build_tools_too_old_are_named_before_the_build(tmp_path, cxx, cmake, said):
+    model = Debian(tmp_path, cxx=cxx, cmake=cmake)
+    proc = model.run(*sourced("check_build_tools\necho checked\n"))
+    if said is None:
+        assert (proc.returncode, proc.stdout, proc.stderr) == (0, "checked\n", "")
+    else:
+        assert (proc.returncode, proc.stdout, proc.stderr) == (1, "", said + "\n")
+
+
+# A script run through a link finds its checkout: here it gets as far as
+# refusing the interpreter.
+@pytest.mark.parametrize("script", ["run-example.sh", "run-tests.sh", "run-sanitizers.sh"])
+def test_scripts_run_through_a_symbolic_link(tmp_path, script):
+    model = Debian(tmp_path, installed=BUILD_TOOLS + ["libgtest-dev"])
+    link = tmp_path / "vorl-script"
+    link.symlink_to(REPO / "tools" / script)
+    proc = model.run(shutil.which("bash"), str(link), python="/bin/false")
+    assert proc.returncode == 1 and proc.stderr.startswith("PYTHON=/bin/false is not a Python 3 interpreter")

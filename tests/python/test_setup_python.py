@@ -1,0 +1,179 @@
+"""The set-up scripts check the interpreter and the .venv they would use
+before installing anything, ask the interpreter again after the install,
+and then make, reuse or leave alone .venv.
+
+The scripts' own questions go to real interpreters: the tests' own, and
+venvs made from it.  On the model Debian, python3 is such a venv without
+pip, which therefore needs a virtual environment to take the package; as
+with Debian's python3, its venv module cannot run until apt-get installs
+python3.X-venv, and dpkg owns its executable."""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+from debian_model import BUILD_TOOLS, Debian, sourced
+
+VERSION = "%d.%d" % sys.version_info[:2]
+VENV_PACKAGE = f"python{VERSION}-venv"
+# What tools/run-example.sh does before it builds, and how it says where
+# vorl is.
+SET_UP = sourced("""set_up_build g++ cmake ninja-build libtbb-dev
+echo "PY=$PY"
+say_where_vorl_is
+""")
+PYTHON3 = """#!/bin/sh
+PATH=/usr/bin:/bin grep -qx {venv_package} "{state}/installed" || export PYTHONPATH="{hidden}"
+exec "{python}" "$@"
+"""
+MARK = ".made-by-vorl-setup"
+
+
+def venv(path, *options, python=sys.executable):
+    subprocess.run([python, "-m", "venv", *options, str(path)], check=True)
+    return path / "bin" / "python"
+
+
+def another_interpreter():
+    """A Python on this machine other than the tests' own, if there is one."""
+    ask = "import sys; print(sys.base_prefix, '%d.%d' % sys.version_info[:2])"
+    here = subprocess.run([sys.executable, "-c", ask], capture_output=True, text=True).stdout
+    for python in sorted(glob.glob("/usr/bin/python3.*[0-9]") +
+                         glob.glob(os.path.expanduser("~/.pyenv/versions/3.*/bin/python3"))):
+        answer = subprocess.run([python, "-c", ask], capture_output=True, text=True)
+        if answer.returncode == 0 and answer.stdout != here:
+            return python
+    return None
+
+
+@pytest.fixture(scope="module")
+def pythons(tmp_path_factory):
+    """The model's python3 (a venv without pip), a venv with pip from the
+    same interpreter, and where the model hides the venv module."""
+    root = tmp_path_factory.mktemp("pythons")
+    hidden = root / "hidden" / "ensurepip"
+    hidden.mkdir(parents=True)
+    (hidden / "__init__.py").write_text(f"raise ImportError('ensurepip is in {VENV_PACKAGE}')\n")
+    without_pip = venv(root / "without-pip", "--without-pip")
+    with_pip = venv(root / "with-pip")
+    exe = subprocess.run([str(without_pip), "-c", "import os, sys; print(os.path.realpath(sys._base_executable))"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    return dict(system=without_pip, exe=exe, hidden=hidden.parent, with_pip=with_pip.parents[1])
+
+
+def debian(tmp_path, pythons, installed):
+    model = Debian(tmp_path, installed=installed)
+    model.tool("python3", PYTHON3.format(venv_package=VENV_PACKAGE, state="{state}", hidden=pythons["hidden"],
+                                         python=pythons["system"]))
+    model.own(pythons["exe"])
+    return model
+
+
+def snapshot(folder):
+    """What running venv over a folder, or making it anew, would change."""
+    if not os.path.lexists(folder):
+        return None
+    cfg = folder / "pyvenv.cfg"
+    return (sorted(os.listdir(folder)), cfg.exists() and (cfg.read_text(), cfg.stat().st_mtime_ns),
+            sorted((p.name, os.readlink(p) if p.is_symlink() else None) for p in (folder / "bin").iterdir()))
+
+
+def dangling(folder, mark):
+    (folder / "bin").mkdir(parents=True)
+    (folder / "bin" / "python").symlink_to(folder / "gone" / "python3")
+    if mark:
+        (folder / MARK).write_text("")
+
+
+# The .venv the scripts find, and what they do with it.  An interpreter with
+# pip takes the package itself, and .venv is not looked at.
+@pytest.mark.parametrize("case", [
+    dict(id="none: the venv package installed, .venv made, then reused", venv=None, apt=[VENV_PACKAGE],
+         said="making a virtual environment in", made=True),
+    dict(id="the user's, of this interpreter: used as it is, and no venv package needed", venv="user's",
+         apt=[], said="using the virtual environment", made=False),
+    dict(id="the scripts' own, broken: made anew", venv="own, broken", apt=[VENV_PACKAGE],
+         said="cannot be used: its bin/python does not run", made=True),
+    dict(id="an interpreter with pip: takes the package, a broken .venv left alone", venv="user's, broken",
+         python=sys.executable, apt=[], said=None, made=False),
+], ids=lambda case: case["id"])
+def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
+    model = debian(tmp_path, pythons, BUILD_TOOLS)
+    folder = model.checkout / ".venv"
+    if case["venv"] == "user's":
+        shutil.copytree(pythons["with_pip"], folder, symlinks=True)
+    elif case["venv"]:
+        dangling(folder, mark=case["venv"].startswith("own"))
+    before = snapshot(folder)
+
+    proc = model.run(*SET_UP, python=case.get("python"))
+    assert proc.returncode == 0, proc.stdout + proc.stderr
+    assert model.calls() == (["apt-get update -qq", f"apt-get install -y -qq {' '.join(case['apt'])}"]
+                             if case["apt"] else [])
+    lines = proc.stdout.splitlines()
+    if case["said"]:
+        assert any(case["said"] in line and str(folder) in line for line in lines), proc.stdout
+    if case.get("python"):
+        assert lines == [f"PY={case['python']}"]
+        assert snapshot(folder) == before
+        return
+    python = folder / "bin" / "python"
+    assert f"PY={python}" in lines
+    assert (folder / MARK).exists() == case["made"]
+    if not case["made"]:
+        assert snapshot(folder) == before
+    # The printed command, pasted into a shell, runs the venv's Python: the
+    # checkout's path has a space.
+    [pasted] = [line.strip() for line in lines if line.startswith("  ") and line.endswith("/bin/python")]
+    answer = subprocess.run(["sh", "-c", pasted + " -c 'import pip, sys; print(sys.prefix)'"],
+                            capture_output=True, text=True)
+    assert answer.stdout.strip() == str(folder), answer.stderr
+
+    # A .venv that works is reused as it is: no package, no venv run over it.
+    made = snapshot(folder)
+    again = model.run(*SET_UP)
+    assert again.returncode == 0 and "using the virtual environment" in again.stdout, again.stdout + again.stderr
+    assert len(model.calls()) == (2 if case["apt"] else 0)
+    assert snapshot(folder) == made
+
+
+def no_pip(folder, python=sys.executable):
+    venv(folder, "--without-pip", python=python)
+
+
+OTHER = another_interpreter()
+
+
+# Each stops the script in one line, naming PYTHON or .venv, before anything
+# is installed, and leaves a .venv it did not make as it was.
+@pytest.mark.parametrize("python, venv_folder, said", [
+    ("python3.99", None, "no Python interpreter 'python3.99' (set PYTHON to one)"),
+    ("/bin/false", None, "PYTHON=/bin/false is not a Python 3 interpreter: set PYTHON to Python 3.10 or newer"),
+    ("/bin/true", None, "PYTHON=/bin/true is not a Python 3 interpreter: set PYTHON to Python 3.10 or newer"),
+    ("too old", None, f"is Python {VERSION}, and vorl needs Python 3.99 or newer: set PYTHON to one"),
+    (None, lambda folder: dangling(folder, mark=False), "/.venv cannot be used: its bin/python does not run"),
+    (None, no_pip, "/.venv cannot be used: its python has no pip; these scripts did not make it"),
+    pytest.param(None, lambda folder: no_pip(folder, python=OTHER), "/.venv cannot be used: it was made from Python",
+                 marks=pytest.mark.skipif(OTHER is None, reason="no other Python on this machine")),
+], ids=["PYTHON names nothing", "PYTHON false", "PYTHON true", "PYTHON too old", ".venv broken",
+        ".venv without pip", ".venv of another Python"])
+def test_refused_before_anything_is_installed(tmp_path, pythons, python, venv_folder, said):
+    model = debian(tmp_path, pythons, ["g++", "cmake"])
+    folder = model.checkout / ".venv"
+    if venv_folder:
+        venv_folder(folder)
+    if python == "too old":
+        pyproject = model.checkout / "pyproject.toml"
+        pyproject.write_text(pyproject.read_text().replace('requires-python = ">=3.10"', 'requires-python = ">=3.99"'))
+        python = sys.executable
+    before = snapshot(folder)
+    proc = model.run(*SET_UP, python=python)
+    assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
+    [line] = proc.stderr.splitlines()
+    assert said in line and ("PYTHON" in line or str(folder) in line), line
+    assert model.calls() == []
+    assert snapshot(folder) == before
