@@ -24,9 +24,10 @@ SHAPE = (13, 10)
 
 def offsets(dtype):
     """Byte offsets that break the alignment (1), and for complex types the
-    half-element offset, which keeps only the alignment of one component."""
+    half-element offset, which keeps only the alignment of one component, and
+    4, which keeps only a float's: a complex128 there is no double's."""
     size = np.dtype(dtype).itemsize
-    return [1, size // 2] if np.dtype(dtype).kind == "c" else [1]
+    return sorted({1, 4, size // 2}) if np.dtype(dtype).kind == "c" else [1]
 
 
 def at_offset(a, offset, transposed=False):
@@ -85,19 +86,23 @@ def test_unaligned_arrays_give_the_aligned_bits(name, with_shape, packed_input, 
             assert out.tobytes() == want.tobytes(), "input and output at " + label
 
 
-# Fields of records, misaligned: one byte into a 16-byte record (a stride of
-# two whole elements) and one byte into a 9-byte packed record (a stride of
-# no whole number of elements).
-RECORDS = [
-    [("flag", "u1"), ("value", "f8"), ("pad", "u1", 7)],
-    [("flag", "u1"), ("value", "f8")],
-]
+# Fields of records that cannot be used as they are: misaligned, one byte into
+# a 16-byte record (a stride of two whole elements) and one byte into a 9-byte
+# packed record (a stride of no whole number of elements); and complex fields
+# of packed records, aligned for their components but at a stride of one and
+# a half elements.
+RECORDS = {
+    "16-byte record": [("flag", "u1"), ("value", "f8"), ("pad", "u1", 7)],
+    "9-byte record": [("flag", "u1"), ("value", "f8")],
+    "complex64 in a 12-byte record": [("value", "c8"), ("flag", "f4")],
+    "complex128 in a 24-byte record": [("value", "c16"), ("flag", "f8")],
+}
 
 
-@pytest.mark.parametrize("fields", RECORDS, ids=["16-byte record", "9-byte record"])
+@pytest.mark.parametrize("fields", list(RECORDS.values()), ids=list(RECORDS))
 @pytest.mark.parametrize("name, with_shape, packed_input", TRANSFORMS)
 def test_fields_of_records(name, with_shape, packed_input, fields):
-    x = signal(np.float64)
+    x = signal(np.dtype(fields)["value"])
     if packed_input:
         x = vorl.dwt(WAVELET, x, level=2, bc=BC.Smooth)
     want = call(name, with_shape, x)
@@ -109,7 +114,7 @@ def test_fields_of_records(name, with_shape, packed_input, fields):
         return records, records["value"]
 
     records, field = field_of(x)
-    assert not field.flags.aligned
+    assert not field.flags.aligned or field.strides[-1] % field.itemsize
     before = records.tobytes()
     assert call(name, with_shape, field).tobytes() == want.tobytes()
     assert records.tobytes() == before
