@@ -304,6 +304,23 @@ def test_arrays_the_lane_machinery_refuses(name, shape, message):
         getattr(vorl, name)(W.Daubechies1, np.zeros(shape))
 
 
+@pytest.mark.parametrize("name", ["lwt", "dwt", "dwt_per", "idwt_adj", "idwt"])
+def test_32_dimensions_are_taken(name):
+    """The most the lane machinery takes: a transform of the last two axes of
+    a 32-d array is that of the 2-d array it holds."""
+    fn = getattr(vorl, name)
+    x = np.random.default_rng(32).standard_normal((8, 6))
+    if name == "idwt":
+        x = vorl.dwt(W.Daubechies2, x, level=1)
+        want = fn(W.Daubechies2, x, (8, 6), level=1)
+        got = fn(W.Daubechies2, x.reshape((1,) * 30 + x.shape), (1,) * 30 + (8, 6), axes=(30, 31), level=1)
+    else:
+        want = fn(W.Daubechies2, x, level=1)
+        got = fn(W.Daubechies2, x.reshape((1,) * 30 + x.shape), axes=(30, 31), level=1)
+    assert got.shape == (1,) * 30 + want.shape
+    assert got.tobytes() == want.tobytes()
+
+
 ALL_TRANSFORMS = ["lwt", "ilwt", "lwt_adj", "ilwt_adj", "dwt", "idwt", "dwt_adj", "idwt_adj", "dwt_per",
                   "idwt_per", "dwt_per_adj", "idwt_per_adj"]
 
@@ -360,8 +377,27 @@ def test_failing_calls_allocate_nothing_first(call):
 @pytest.mark.parametrize("name", ["dwt", "idwt_adj"])
 def test_packed_shapes_no_array_can_have_overflow(name):
     fn = getattr(vorl, name)
-    # The packed length fits in 64 unsigned bits, but not in NumPy's index type.
-    with pytest.raises(OverflowError, match="too large for an array"):
-        fn(W.Daubechies2, np.ones(1), level=2**62)
+    # The packed length fits in 64 unsigned bits, but not in NumPy's index
+    # type; an empty input too is refused for it, before the lane checks.
+    for x in (np.ones(1), np.ones((0, 1))):
+        with pytest.raises(OverflowError, match=r"^packed shape \[.*\] is too large for an array$"):
+            fn(W.Daubechies2, x, axes=-1, level=2**62)
     with pytest.raises(OverflowError, match="does not fit in 64 bits"):
         fn(W.Daubechies2, np.ones(1), level=2**64 - 1)
+
+
+@pytest.mark.parametrize("name", ["idwt", "dwt_adj"])
+def test_a_workspace_that_cannot_be_had_is_a_memory_error(name):
+    """The contracting entries copy x into a workspace of their own.  A
+    broadcast x of one element takes no memory, whatever its shape; the
+    workspace for this one would take 2.4 PB, past the address space Linux
+    gives a process on x86-64 or AArch64 (128 or 256 TiB), so the request
+    fails at once, whatever the machine's memory or overcommit setting.  The
+    workspace is mapped from the kernel, not taken from AddressSanitizer's
+    allocator, so the sanitizer build fails the same way."""
+    level = 10**14
+    signal = (1,)
+    x = np.broadcast_to(np.zeros(1), vorl.get_dwt_shape(W.Daubechies2, signal, level=level))
+    assert x.size * x.itemsize > 2**48
+    with pytest.raises(MemoryError):
+        getattr(vorl, name)(W.Daubechies2, x, signal, level=level)
