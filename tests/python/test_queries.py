@@ -79,6 +79,7 @@ def test_axis_errors(call):
     (lambda: max_level(BC.Zero, 4), TypeError, "wavelet"),
     (lambda: max_level(None, 4), TypeError, "wavelet"),
     (lambda: get_dwt_shape(W.Daubechies1, "16"), TypeError, "shape"),
+    (lambda: get_dwt_shape(W.Daubechies1, ""), TypeError, "shape"),  # not the empty shape
     (lambda: get_dwt_shape(W.Daubechies1, 16), TypeError, "shape"),
     (lambda: get_dwt_shape(W.Daubechies1, [16, -1]), OverflowError, None),
     (lambda: get_dwt_shape(W.Daubechies1, [16], level=None), TypeError, "level"),
