@@ -89,7 +89,10 @@ cp "$build"/vorl-python/_vorl_ext*.so "$pkg/"
 # (the interpreter does not load it) and the first exception the extension
 # throws ends the process without a word.  Leak detection is off: CPython
 # keeps interned objects, caches and module state alive until exit by
-# design, and each would be reported as a leak.
+# design, and each would be reported as a leak.  pytest captures Python's
+# streams only: a finding ends the process in the middle of a test, and a
+# report written into pytest's capture of the file descriptors would be lost
+# with it.
 preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)"
 (cd tests && PYTHONPATH="$pkg_root" LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 \
-  "$PY" -m pytest -q python)
+  "$PY" -m pytest -q --capture=sys python)
