@@ -76,7 +76,7 @@ def say(key, value):
 say("version", "%d.%d" % sys.version_info[:2])
 if sys.version_info[0] < 3:
     sys.exit(0)
-import importlib.util, sysconfig
+import sysconfig
 marker = os.path.join(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED")
 try:
     import pip
