@@ -67,8 +67,10 @@ need_packages() {
 
 # What read_python_facts asks.  It parses under Python 2 too, which answers
 # with its version alone.  pip's own test: the EXTERNALLY-MANAGED marker
-# counts only outside a virtual environment.  The base executable is what a
-# Debian package owns, for the interpreter and for a venv made from it.
+# counts only outside a virtual environment.  A pip counts only when it runs:
+# one that ensurepip was stopped while copying still imports, and fails every
+# command.  The base executable is what a Debian package owns, for the
+# interpreter and for a venv made from it.
 PYTHON_PROBE='
 import os, sys
 def say(key, value):
@@ -76,20 +78,27 @@ def say(key, value):
 say("version", "%d.%d" % sys.version_info[:2])
 if sys.version_info[0] < 3:
     sys.exit(0)
-import sysconfig
+import subprocess, sysconfig
+def pip_version():
+    try:
+        import pip
+    except ImportError:
+        return "-", "no-pip"
+    try:
+        words = subprocess.check_output([sys.executable, "-m", "pip", "--version"], stdin=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, timeout=300).split()
+    except Exception:
+        words = []
+    if len(words) < 2 or words[0] != b"pip":
+        return "-", "broken-pip"
+    return words[1].decode("ascii", "replace"), "-"
 marker = os.path.join(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED")
-try:
-    import pip
-    pip_version = pip.__version__
-except ImportError:
-    pip_version = "-"
+version, pip_problem = pip_version()
 if sys.prefix == sys.base_prefix and os.path.isfile(marker):
     say("why_venv", "managed")
-elif pip_version == "-":
-    say("why_venv", "no-pip")
 else:
-    say("why_venv", "-")
-say("pip", pip_version)
+    say("why_venv", pip_problem)
+say("pip", version)
 try:
     import ensurepip, venv
     say("can_venv", "yes")
@@ -104,8 +113,9 @@ say("exe", os.path.realpath(getattr(sys, "_base_executable", None) or sys.execut
 # Asks the interpreter $1 about itself, once, and sets
 #   PY_VERSION    its version (3.13), or nothing when it does not answer as
 #                 a Python does
-#   PY_WHY_VENV   why it needs a virtual environment (managed, no-pip), or -
-#   PY_PIP        its pip's version, or -
+#   PY_WHY_VENV   why it needs a virtual environment (managed, no-pip,
+#                 broken-pip), or -
+#   PY_PIP        the version of its pip, or - when it has none that runs
 #   PY_CAN_VENV   whether it can make a virtual environment (yes/no)
 #   PY_HEADERS    whether its C headers are there (yes/no)
 #   PY_BASE       the installation it runs from: a venv's is the one it was
@@ -135,6 +145,7 @@ why_venv_text() {
   case $1 in
     managed) echo "is externally managed (its packages belong to the system)" ;;
     no-pip) echo "has no pip" ;;
+    broken-pip) echo "has a pip that does not run" ;;
   esac
 }
 
@@ -338,14 +349,24 @@ choose_python() {
 
 # Makes the virtual environment VORL_VENV from PY, which $1 says cannot take
 # the package itself.  The mark goes in first, so that a run stopped half-way
-# leaves a folder that the next one knows to make anew.
+# leaves a folder that the next one knows to make anew.  The new folder is
+# asked what any other .venv is asked: the pip that ensurepip brings may be
+# too old to build, and venv may fail half-way, having said why; either stops
+# the script in one line, not in pip's traceback.
 make_venv() {
   [ "$PY_CAN_VENV" = yes ] ||
     fail "$(python_name) $1, and cannot make virtual environments: install python$PY_VERSION-venv"
   echo "$PY $1: making a virtual environment in $VORL_VENV"
   mkdir -p -- "$VENV_DIR"
   echo "made by vorl's set-up scripts, which may make this folder anew" >"$VENV_MARK"
-  "$PY" -m venv "$VENV_DIR"
+  "$PY" -m venv "$VENV_DIR" || true
+  local problem fix="set PYTHON to another interpreter"
+  problem=$(venv_problem)
+  [ -n "$problem" ] || return 0
+  case $problem in
+    "its pip is "*) fix="run '$(quoted "$VENV_DIR/bin/python") -m pip install --upgrade pip', or $fix" ;;
+  esac
+  fail "$VENV_DIR, just made from $(python_name), cannot be used: $problem: $fix"
 }
 
 # Builds and installs the package into PY: pip's target $2 (".", ".[test]")

@@ -21,10 +21,11 @@ VERSION = "%d.%d" % sys.version_info[:2]
 VENV_PACKAGE = f"python{VERSION}-venv"
 # What tools/run-example.sh does before it builds, and how it says where
 # vorl is.
-SET_UP = sourced("""set_up_build g++ cmake ninja-build libtbb-dev
+SET_UP_SCRIPT = """set_up_build g++ cmake ninja-build libtbb-dev
 echo "PY=$PY"
 say_where_vorl_is
-""")
+"""
+SET_UP = sourced(SET_UP_SCRIPT)
 PYTHON3 = """#!/bin/sh
 PATH=/usr/bin:/bin grep -qx {venv_package} "{state}/installed" || export PYTHONPATH="{hidden}"
 exec "{python}" "$@"
@@ -88,6 +89,20 @@ def dangling(folder, mark):
         (folder / MARK).write_text("")
 
 
+def pip_half_copied(folder, mark):
+    """A .venv as ensurepip leaves it when stopped while it copies pip: pip
+    imports, and none of its commands runs."""
+    venv(folder)
+    [internal] = glob.glob(str(folder / "lib" / "python*" / "site-packages" / "pip" / "_internal"))
+    shutil.rmtree(internal)
+    if mark:
+        (folder / MARK).write_text("")
+
+
+# What a .venv found as "own, ..." or "user's, ..." is made as.
+BROKEN = {"broken": dangling, "pip half-copied": pip_half_copied}
+
+
 # The .venv the scripts find, and what they do with it.  An interpreter with
 # pip takes the package itself, and .venv is not looked at.
 @pytest.mark.parametrize("case", [
@@ -97,6 +112,8 @@ def dangling(folder, mark):
          apt=[], said="using the virtual environment", made=False),
     dict(id="the scripts' own, broken: made anew", venv="own, broken", apt=[VENV_PACKAGE],
          said="cannot be used: its bin/python does not run", made=True),
+    dict(id="the scripts' own, stopped while ensurepip copied pip: made anew", venv="own, pip half-copied",
+         apt=[VENV_PACKAGE], said="cannot be used: its python has a pip that does not run", made=True),
     dict(id="an interpreter with pip: takes the package, a broken .venv left alone", venv="user's, broken",
          python=sys.executable, apt=[], said=None, made=False),
 ], ids=lambda case: case["id"])
@@ -106,7 +123,8 @@ def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
     if case["venv"] == "user's":
         shutil.copytree(pythons["with_pip"], folder, symlinks=True)
     elif case["venv"]:
-        dangling(folder, mark=case["venv"].startswith("own"))
+        owner, state = case["venv"].split(", ")
+        BROKEN[state](folder, mark=owner == "own")
     before = snapshot(folder)
 
     proc = model.run(*SET_UP, python=case.get("python"))
@@ -156,10 +174,12 @@ OTHER = another_interpreter()
     ("too old", None, f"is Python {VERSION}, and vorl needs Python 3.99 or newer: set PYTHON to one"),
     (None, lambda folder: dangling(folder, mark=False), "/.venv cannot be used: its bin/python does not run"),
     (None, no_pip, "/.venv cannot be used: its python has no pip; these scripts did not make it"),
+    (None, lambda folder: pip_half_copied(folder, mark=False),
+     "/.venv cannot be used: its python has a pip that does not run; these scripts did not make it"),
     pytest.param(None, lambda folder: no_pip(folder, python=OTHER), "/.venv cannot be used: it was made from Python",
                  marks=pytest.mark.skipif(OTHER is None, reason="no other Python on this machine")),
 ], ids=["PYTHON names nothing", "PYTHON false", "PYTHON true", "PYTHON too old", ".venv broken",
-        ".venv without pip", ".venv of another Python"])
+        ".venv without pip", ".venv whose pip does not run", ".venv of another Python"])
 def test_refused_before_anything_is_installed(tmp_path, pythons, python, venv_folder, said):
     model = debian(tmp_path, pythons, ["g++", "cmake"])
     folder = model.checkout / ".venv"
@@ -176,3 +196,18 @@ def test_refused_before_anything_is_installed(tmp_path, pythons, python, venv_fo
     assert said in line and ("PYTHON" in line or str(folder) in line), line
     assert model.calls() == []
     assert snapshot(folder) == before
+
+
+def test_a_venv_just_made_that_cannot_take_the_package_stops_in_one_line(tmp_path, pythons):
+    """As when ensurepip brings a pip too old to build: the new .venv is
+    asked what any .venv is, and the run stops before pip is."""
+    model = debian(tmp_path, pythons, BUILD_TOOLS + [VENV_PACKAGE])
+    folder = model.checkout / ".venv"
+    proc = model.run(*sourced("MIN_PIP=999\n" + SET_UP_SCRIPT))
+    assert proc.returncode == 1 and "PY=" not in proc.stdout, proc.stdout + proc.stderr
+    [line] = proc.stderr.splitlines()
+    python = str(folder / "bin" / "python").replace(" ", "\\ ")
+    assert line.startswith(f"{folder}, just made from python3, cannot be used: its pip is ") and line.endswith(
+        f", and the build needs pip 999 or newer: run '{python} -m pip install --upgrade pip',"
+        " or set PYTHON to another interpreter"), line
+    assert (folder / MARK).exists()
