@@ -189,6 +189,11 @@ assess_venv() {
   fi
 }
 
+# What to do when the pip of the interpreter $1 is too old to build.
+upgrade_pip() {
+  echo "run '$(quoted "$1") -m pip install --upgrade pip', or set PYTHON to another interpreter"
+}
+
 # Asks the interpreter $1 about itself, then stops the script, in one line,
 # when the package cannot be built with it: it is no Python 3, it is older
 # than the package accepts, its pip cannot pass the build its tree, or the
@@ -205,8 +210,7 @@ check_python() {
   if [ "$PY_WHY_VENV" != - ]; then
     assess_venv
   elif ! at_least "$PY_PIP" "$MIN_PIP"; then
-    fail "$(python_name) has pip $PY_PIP, and the build needs pip $MIN_PIP or newer: run" \
-      "'$(quoted "$1") -m pip install --upgrade pip', or set PYTHON to another interpreter"
+    fail "$(python_name) has pip $PY_PIP, and the build needs pip $MIN_PIP or newer: $(upgrade_pip "$1")"
   fi
 }
 
@@ -364,7 +368,7 @@ make_venv() {
   problem=$(venv_problem)
   [ -n "$problem" ] || return 0
   case $problem in
-    "its pip is "*) fix="run '$(quoted "$VENV_DIR/bin/python") -m pip install --upgrade pip', or $fix" ;;
+    "its pip is "*) fix=$(upgrade_pip "$VENV_DIR/bin/python") ;;
   esac
   fail "$VENV_DIR, just made from $(python_name), cannot be used: $problem: $fix"
 }
