@@ -11,7 +11,7 @@
 #   PYTHON      interpreter with numpy, pytest and PyWavelets (default
 #               python3); one that is externally managed or has no pip gets a
 #               virtual environment in .venv instead, and they are installed
-#               there
+#               there, fitting the NumPy already there, which is kept
 #   CMAKE_BUILD_PARALLEL_LEVEL  build and test parallelism (default: all
 #               processors; JOBS is read too, when this is not set)
 set -euo pipefail
@@ -32,9 +32,7 @@ install_needed
 check_build_tools
 if [ "$with_python" = ON ]; then
   choose_python
-  if [ -n "$VORL_VENV" ]; then
-    "$PY" -m pip install --quiet "numpy>=2.0" "pytest>=7" "PyWavelets>=1.4"
-  fi
+  if [ -n "$VORL_VENV" ]; then install_dependencies test; fi
 fi
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${JOBS:-$(nproc)}}
 build=build/sanitize
@@ -55,7 +53,8 @@ if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
 python_args=()
 what="the core and the C++ tests"
 if [ "$with_python" = ON ]; then
-  python_args=(-DPython_EXECUTABLE="$(command -v "$PY")")
+  build_requirements "$build"
+  python_args=(-DPython_EXECUTABLE="$(command -v "$PY")" -DVORL_NUMPY_INCLUDE="$BUILD_NUMPY_INCLUDE")
   what="the core, the C++ tests and the extension"
 fi
 # The binding's units add little to an instrumented -O1 build: one estimate

@@ -16,7 +16,9 @@ NEEDED_PACKAGES=()
 # environment.
 VENV_DIR=$PWD/.venv
 # Left in a .venv that these scripts made: only such a folder is theirs to
-# make anew.  Any other .venv is the user's, and is never changed.
+# make anew.  Any other .venv is the user's, and is never changed.  It names
+# the folder it was made as, on its second line: a virtual environment works
+# only there, and a checkout may be moved.
 VENV_MARK=$VENV_DIR/.made-by-vorl-setup
 # The first pip with --config-settings, which passes the build its tree.
 MIN_PIP=22.1
@@ -45,6 +47,16 @@ min_python() {
 }
 min_cmake() {
   sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' CMakeLists.txt
+}
+
+# Sets the array REQUIREMENTS to the requirements that pyproject.toml lists,
+# on one line, under the key $1: "requires" (the build's), "dependencies"
+# (vorl's own) or an extra ("test").
+pyproject_list() {
+  local line
+  line=$(sed -n "s/^$1 *= *\[\(.*\)\] *\$/\1/p" pyproject.toml)
+  line=${line//\"/}
+  IFS=, read -ra REQUIREMENTS <<<"${line// /}"
 }
 
 # dpkg also knows packages that were removed but left their configuration
@@ -171,14 +183,44 @@ venv_problem() {
   fi
 }
 
+# Whether .venv is a folder with nothing in it: a run stopped before it wrote
+# its mark leaves one, and it holds nothing of anyone's.
+venv_is_empty() {
+  [ -d "$VENV_DIR" ] && [ ! -L "$VENV_DIR" ] || return 1
+  (
+    shopt -s nullglob dotglob
+    entries=("$VENV_DIR"/*)
+    [ ${#entries[@]} -eq 0 ]
+  )
+}
+
+# Prints why a .venv these scripts made, which works, cannot be used where it
+# is, or nothing: its activate script and pip's launcher name the folder it
+# was made as.
+venv_moved() {
+  local text made_as=""
+  { read -r text && read -r made_as; } <"$VENV_MARK" || true
+  [ "$made_as" != "$VENV_DIR" ] || return 0
+  echo "it was made as ${made_as:-a folder its mark does not name}, and a virtual environment works only where" \
+    "it was made"
+}
+
 # For an interpreter that needs a virtual environment: what .venv is.  Sets
-# VENV_STATE to absent, usable, or remake (one these scripts made, which
-# cannot be used as it is; VENV_PROBLEM says why), and stops the script at
-# one they did not make and that cannot be used.
+# VENV_STATE to absent, usable, or remake (one these scripts made, or an
+# empty folder, which cannot be used as it is; VENV_PROBLEM says why and
+# VENV_WHOSE whose it is), and stops the script at one they did not make and
+# that cannot be used.
 assess_venv() {
-  VENV_STATE=absent VENV_PROBLEM=""
+  VENV_STATE=absent VENV_PROBLEM="" VENV_WHOSE="an earlier run made it"
   [ -e "$VENV_DIR" ] || [ -L "$VENV_DIR" ] || return 0
+  if venv_is_empty; then
+    VENV_STATE=remake VENV_PROBLEM="it is empty" VENV_WHOSE="it holds nothing of anyone's"
+    return 0
+  fi
   VENV_PROBLEM=$(venv_problem)
+  if [ -z "$VENV_PROBLEM" ] && [ -f "$VENV_MARK" ]; then
+    VENV_PROBLEM=$(venv_moved)
+  fi
   if [ -z "$VENV_PROBLEM" ]; then
     VENV_STATE=usable
   elif [ -f "$VENV_MARK" ]; then
@@ -340,8 +382,8 @@ choose_python() {
       echo "$PY $why: using the virtual environment $VORL_VENV"
       ;;
     remake)
-      echo "$VORL_VENV cannot be used: $VENV_PROBLEM; an earlier run made it, so it is made anew"
-      rm -rf -- "$VENV_DIR"
+      echo "$VORL_VENV cannot be used: $VENV_PROBLEM; $VENV_WHOSE, so it is made anew"
+      clear_venv
       make_venv "$why"
       ;;
     absent)
@@ -351,9 +393,22 @@ choose_python() {
   PY=$VORL_VENV/bin/python
 }
 
+# Empties a .venv to be made anew of everything but its mark, which goes
+# last (make_venv writes it anew), so that a run stopped on the way leaves a
+# folder that the next one still knows as its own.
+clear_venv() {
+  (
+    shopt -s nullglob dotglob
+    for entry in "$VENV_DIR"/*; do
+      [ "$entry" = "$VENV_MARK" ] || rm -rf -- "$entry"
+    done
+  )
+}
+
 # Makes the virtual environment VORL_VENV from PY, which $1 says cannot take
 # the package itself.  The mark goes in first, so that a run stopped half-way
-# leaves a folder that the next one knows to make anew.  The new folder is
+# leaves a folder that the next one knows to make anew (or, before the mark,
+# an empty one).  The new folder is
 # asked what any other .venv is asked: the pip that ensurepip brings may be
 # too old to build, and venv may fail half-way, having said why; either stops
 # the script in one line, not in pip's traceback.
@@ -362,7 +417,7 @@ make_venv() {
     fail "$(python_name) $1, and cannot make virtual environments: install python$PY_VERSION-venv"
   echo "$PY $1: making a virtual environment in $VORL_VENV"
   mkdir -p -- "$VENV_DIR"
-  echo "made by vorl's set-up scripts, which may make this folder anew" >"$VENV_MARK"
+  printf '%s\n%s\n' "made by vorl's set-up scripts, which may make this folder anew; made as" "$VENV_DIR" >"$VENV_MARK"
   "$PY" -m venv "$VENV_DIR" || true
   local problem fix="set PYTHON to another interpreter"
   problem=$(venv_problem)
@@ -373,19 +428,84 @@ make_venv() {
   fail "$VENV_DIR, just made from $(python_name), cannot be used: $problem: $fix"
 }
 
-# Builds and installs the package into PY: pip's target $2 (".", ".[test]")
-# in the build tree $1, which is kept, so that a later run compiles only what
-# changed; further arguments go to pip.  The build runs in PY's environment,
-# with the build requirements installed there first: an isolated build's
-# temporary environment would give CMake new include paths every time, and
-# every unit that includes NumPy's headers would be compiled again.  The
-# options are spelled as the oldest pip allowed knows them.
+# Runs a command with the build's own requirements (build_requirements)
+# first on Python's path.
+with_build_requirements() {
+  PYTHONPATH=$BUILD_REQUIREMENTS${PYTHONPATH:+:$PYTHONPATH} "$@"
+}
+
+# Installs the build's requirements (scikit-build-core, and a NumPy 2 whose
+# headers vorl is compiled against) in a folder of the build tree $1's own,
+# BUILD_REQUIREMENTS, and sets BUILD_NUMPY and BUILD_NUMPY_INCLUDE to that
+# NumPy's version and headers.  They stay out of the environment vorl goes
+# into, whose NumPy, 1.x included, is never replaced; and in one folder run
+# after run, so that the units that include NumPy's headers are not compiled
+# again.  They are installed anew only for another interpreter: the folder
+# records which, once pip is done.
+build_requirements() {
+  local tree=$1 stamp for_this out
+  [[ $tree == /* ]] || tree=$PWD/$tree
+  BUILD_REQUIREMENTS=$tree/build-requirements
+  stamp=$BUILD_REQUIREMENTS/.installed-for
+  pyproject_list requires
+  for_this="$("$PY" -c 'import sys, sysconfig; print(sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"))')"
+  for_this+=" ${REQUIREMENTS[*]}"
+  if [ ! -f "$stamp" ] || [ "$(<"$stamp")" != "$for_this" ]; then
+    rm -rf -- "$BUILD_REQUIREMENTS"
+    "$PY" -m pip install --quiet --disable-pip-version-check --target "$BUILD_REQUIREMENTS" "${REQUIREMENTS[@]}"
+    printf '%s\n' "$for_this" >"$stamp"
+  fi
+  out=$(with_build_requirements "$PY" -c 'import numpy; print(numpy.__version__, numpy.get_include())')
+  BUILD_NUMPY=${out%% *} BUILD_NUMPY_INCLUDE=${out#* }
+}
+
+# Installs into PY what vorl needs at run time, and the packages of the
+# extras named as arguments ("test"), chosen to fit the NumPy already there,
+# which is kept; sets KEPT_NUMPY to its version (empty when there was none,
+# and the newest that fits is installed), and PY_PREFIX to the environment.
+install_dependencies() {
+  local all=() extra out
+  pyproject_list dependencies
+  all+=("${REQUIREMENTS[@]}")
+  for extra; do
+    pyproject_list "$extra"
+    all+=("${REQUIREMENTS[@]}")
+  done
+  out=$("$PY" -c '
+import importlib.metadata as metadata, sys
+try:
+    numpy = metadata.version("numpy")
+except metadata.PackageNotFoundError:
+    numpy = ""
+print(numpy, sys.prefix)
+')
+  KEPT_NUMPY=${out%% *} PY_PREFIX=${out#* }
+  "$PY" -m pip install --quiet --disable-pip-version-check "${all[@]}" ${KEPT_NUMPY:+"numpy==$KEPT_NUMPY"}
+}
+
+# Builds and installs the package into PY, with what it needs at run time
+# and the packages of the extra $2 ("test", or "" for none;
+# install_dependencies): in the build tree $1, which is kept, so that a later
+# run compiles only what changed.  The build runs without isolation, on the
+# tree's own build requirements: an isolated build's temporary environment
+# would give CMake new paths every time, and every unit that includes NumPy's
+# headers would be compiled again.  pip, which installs vorl alone there,
+# sees those requirements among the environment's packages: its warnings of
+# conflicts between them would be about packages that are not installed.
+# Further arguments go to pip, whose options are spelled as the oldest pip
+# allowed knows them.
 install_in_tree() {
-  local tree=$1 target=$2
+  local tree=$1 extra=$2
   shift 2
-  "$PY" -m pip install --quiet --disable-pip-version-check "scikit-build-core>=0.10" "numpy>=2.0"
-  "$PY" -m pip install --quiet --disable-pip-version-check --no-build-isolation "$target" \
-    --config-settings build-dir="$tree" "$@"
+  build_requirements "$tree"
+  install_dependencies ${extra:+"$extra"}
+  with_build_requirements "$PY" -m pip install --quiet --disable-pip-version-check --no-build-isolation --no-deps \
+    --no-warn-conflicts . \
+    --config-settings build-dir="$tree" --config-settings cmake.define.VORL_NUMPY_INCLUDE="$BUILD_NUMPY_INCLUDE" "$@"
+  if [ -n "$KEPT_NUMPY" ] && [ "$KEPT_NUMPY" != "$BUILD_NUMPY" ]; then
+    echo "NumPy $KEPT_NUMPY stays in $PY_PREFIX; vorl was built against NumPy $BUILD_NUMPY," \
+      "which the build keeps to itself in $BUILD_REQUIREMENTS"
+  fi
 }
 
 # After a script that installed the package: how to reach it, as commands to

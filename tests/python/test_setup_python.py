@@ -6,16 +6,21 @@ The scripts' own questions go to real interpreters: the tests' own, and
 venvs made from it.  On the model Debian, python3 is such a venv without
 pip, which therefore needs a virtual environment to take the package; as
 with Debian's python3, its venv module cannot run until apt-get installs
-python3.X-venv, and dpkg owns its executable."""
+python3.X-venv, and dpkg owns its executable.
+
+The install step runs for real, in virtual environments the scripts did not
+make, each with a NumPy of its own."""
 import glob
+import importlib.util
 import os
+import shlex
 import shutil
 import subprocess
 import sys
 
 import pytest
 
-from debian_model import BUILD_TOOLS, Debian, sourced
+from debian_model import BUILD_TOOLS, REPO, Debian, sourced
 
 VERSION = "%d.%d" % sys.version_info[:2]
 VENV_PACKAGE = f"python{VERSION}-venv"
@@ -79,7 +84,7 @@ def snapshot(folder):
         return None
     cfg = folder / "pyvenv.cfg"
     return (sorted(os.listdir(folder)), cfg.exists() and (cfg.read_text(), cfg.stat().st_mtime_ns),
-            sorted((p.name, os.readlink(p) if p.is_symlink() else None) for p in (folder / "bin").iterdir()))
+            sorted((p.name, os.readlink(p) if p.is_symlink() else None) for p in folder.glob("bin/*")))
 
 
 def dangling(folder, mark):
@@ -99,6 +104,16 @@ def pip_half_copied(folder, mark):
         (folder / MARK).write_text("")
 
 
+def renamed_checkout(model):
+    """A first run makes .venv, then the checkout is renamed: the venv's
+    python and pip still run, but its activate script names the old folder."""
+    first = model.run(*SET_UP)
+    assert first.returncode == 0, first.stdout + first.stderr
+    renamed = model.checkout.with_name("renamed checkout")
+    model.checkout.rename(renamed)
+    model.checkout = renamed
+
+
 # What a .venv found as "own, ..." or "user's, ..." is made as.
 BROKEN = {"broken": dangling, "pip half-copied": pip_half_copied}
 
@@ -114,15 +129,23 @@ BROKEN = {"broken": dangling, "pip half-copied": pip_half_copied}
          said="cannot be used: its bin/python does not run", made=True),
     dict(id="the scripts' own, stopped while ensurepip copied pip: made anew", venv="own, pip half-copied",
          apt=[VENV_PACKAGE], said="cannot be used: its python has a pip that does not run", made=True),
+    dict(id="the scripts' own, in a checkout renamed since: made anew", venv="own, moved", apt=[VENV_PACKAGE],
+         said="cannot be used: it was made as ", made=True),
+    dict(id="an empty folder, as a run stopped before its mark leaves it: made anew", venv="empty",
+         apt=[VENV_PACKAGE], said="cannot be used: it is empty", made=True),
     dict(id="an interpreter with pip: takes the package, a broken .venv left alone", venv="user's, broken",
          python=sys.executable, apt=[], said=None, made=False),
 ], ids=lambda case: case["id"])
 def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
     model = debian(tmp_path, pythons, BUILD_TOOLS)
+    if case["venv"] == "own, moved":
+        renamed_checkout(model)
     folder = model.checkout / ".venv"
     if case["venv"] == "user's":
         shutil.copytree(pythons["with_pip"], folder, symlinks=True)
-    elif case["venv"]:
+    elif case["venv"] == "empty":
+        folder.mkdir()
+    elif case["venv"] not in (None, "own, moved"):
         owner, state = case["venv"].split(", ")
         BROKEN[state](folder, mark=owner == "own")
     before = snapshot(folder)
@@ -149,6 +172,13 @@ def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
     answer = subprocess.run(["sh", "-c", pasted + " -c 'import pip, sys; print(sys.prefix)'"],
                             capture_output=True, text=True)
     assert answer.stdout.strip() == str(folder), answer.stderr
+    if case["made"]:
+        # So does the printed source line of the scripts' own .venv, with the
+        # python it puts on PATH.
+        [source] = [line.strip() for line in lines if line.strip().startswith("source ")]
+        answer = subprocess.run([shutil.which("bash"), "-c", source + " && python -c 'import sys; print(sys.prefix)'"],
+                                env={"PATH": "/usr/bin:/bin"}, capture_output=True, text=True)
+        assert answer.stdout.strip() == str(folder), answer.stderr
 
     # A .venv that works is reused as it is: no package, no venv run over it.
     made = snapshot(folder)
@@ -211,3 +241,63 @@ def test_a_venv_just_made_that_cannot_take_the_package_stops_in_one_line(tmp_pat
         f", and the build needs pip 999 or newer: run '{python} -m pip install --upgrade pip',"
         " or set PYTHON to another interpreter"), line
     assert (folder / MARK).exists()
+
+
+# The checkout of the builds below: the project's own pyproject.toml and
+# Python files, and for the compile, the extension this interpreter runs
+# already, installed by a CMakeLists that first checks the headers it is given
+# to compile against.
+STAND_IN_CMAKE = """cmake_minimum_required(VERSION 3.24)
+project(stand_in LANGUAGES NONE)
+file(STRINGS "${VORL_NUMPY_INCLUDE}/numpy/_numpyconfig.h" abi REGEX "NPY_ABI_VERSION 0x02")
+if(NOT abi)
+  message(FATAL_ERROR "not the headers of a NumPy 2: '${VORL_NUMPY_INCLUDE}'")
+endif()
+install(FILES "${EXTENSION}" DESTINATION vorl)
+"""
+
+
+@pytest.fixture(scope="module")
+def stand_in(tmp_path_factory):
+    """The checkout, and one build tree for every environment, as one
+    checkout's runs share it."""
+    checkout = tmp_path_factory.mktemp("stand-in")
+    for name in ("pyproject.toml", "README.md"):
+        shutil.copy(REPO / name, checkout / name)
+    shutil.copytree(REPO / "vorl-python" / "python" / "vorl", checkout / "vorl-python" / "python" / "vorl",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    (checkout / "CMakeLists.txt").write_text(STAND_IN_CMAKE)
+    return checkout, checkout / "build"
+
+
+ROUND_TRIP = """import numpy as np, pywt, vorl
+x = np.random.default_rng(0).standard_normal((16, 12))
+y = vorl.ilwt(vorl.Wavelet.CDF9_7, vorl.lwt(vorl.Wavelet.CDF9_7, x))
+print(np.__version__, float(np.max(np.abs(y - x))))
+"""
+
+
+# An environment the scripts did not make keeps its NumPy, and gets the test
+# tools that fit it; vorl, compiled against a NumPy 2 of the build tree's own,
+# runs there.  Each version needs a wheel for this interpreter.
+@pytest.mark.parametrize("numpy_version", [
+    pytest.param("1.23.5", marks=pytest.mark.skipif(sys.version_info >= (3, 12), reason="no wheel of NumPy 1.23.5")),
+    pytest.param("2.0.2", marks=pytest.mark.skipif(sys.version_info >= (3, 13), reason="no wheel of NumPy 2.0.2")),
+], ids=["NumPy 1.23.5, the lower bound", "a NumPy 2"])
+def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, stand_in, numpy_version):
+    checkout, tree = stand_in
+    python = venv(tmp_path / "env")
+    subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", f"numpy=={numpy_version}"],
+                   check=True)
+    extension = importlib.util.find_spec("vorl._vorl_ext").origin
+    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "VIRTUAL_ENV")}
+    proc = subprocess.run(sourced(f'PY={shlex.quote(str(python))}\ninstall_in_tree {shlex.quote(str(tree))} test '
+                                  f'--config-settings cmake.define.EXTENSION={shlex.quote(extension)}'),
+                          cwd=checkout, env=env, capture_output=True, text=True, timeout=600)
+    assert proc.returncode == 0, proc.stdout + proc.stderr
+
+    answer = subprocess.run([python, "-c", ROUND_TRIP], capture_output=True, text=True)
+    version, error = answer.stdout.split()
+    assert (version, answer.stderr) == (numpy_version, "") and float(error) < 1e-12
+    [said] = [line for line in proc.stdout.splitlines() if "stays" in line]
+    assert said.startswith(f"NumPy {numpy_version} stays in {tmp_path / 'env'}; vorl was built against NumPy 2."), said
