@@ -408,10 +408,10 @@ clear_venv() {
 # Makes the virtual environment VORL_VENV from PY, which $1 says cannot take
 # the package itself.  The mark goes in first, so that a run stopped half-way
 # leaves a folder that the next one knows to make anew (or, before the mark,
-# an empty one).  The new folder is
-# asked what any other .venv is asked: the pip that ensurepip brings may be
-# too old to build, and venv may fail half-way, having said why; either stops
-# the script in one line, not in pip's traceback.
+# an empty one).  The new folder is asked what any other .venv is asked: the
+# pip that ensurepip brings may be too old to build, and venv may fail
+# half-way, having said why; either stops the script in one line, not in
+# pip's traceback.
 make_venv() {
   [ "$PY_CAN_VENV" = yes ] ||
     fail "$(python_name) $1, and cannot make virtual environments: install python$PY_VERSION-venv"

@@ -290,13 +290,14 @@ def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, stand
     subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", f"numpy=={numpy_version}"],
                    check=True)
     extension = importlib.util.find_spec("vorl._vorl_ext").origin
+    # Nothing of the tests' own environment reaches the one under test.
     env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "VIRTUAL_ENV")}
     proc = subprocess.run(sourced(f'PY={shlex.quote(str(python))}\ninstall_in_tree {shlex.quote(str(tree))} test '
                                   f'--config-settings cmake.define.EXTENSION={shlex.quote(extension)}'),
                           cwd=checkout, env=env, capture_output=True, text=True, timeout=600)
     assert proc.returncode == 0, proc.stdout + proc.stderr
 
-    answer = subprocess.run([python, "-c", ROUND_TRIP], capture_output=True, text=True)
+    answer = subprocess.run([python, "-c", ROUND_TRIP], env=env, capture_output=True, text=True)
     version, error = answer.stdout.split()
     assert (version, answer.stderr) == (numpy_version, "") and float(error) < 1e-12
     [said] = [line for line in proc.stdout.splitlines() if "stays" in line]
