@@ -183,15 +183,22 @@ venv_problem() {
   fi
 }
 
+# Sets VENV_ENTRIES to the paths of what the folder .venv holds, hidden
+# entries included.
+venv_entries() {
+  local globbing
+  globbing=$(shopt -p nullglob dotglob || true)
+  shopt -s nullglob dotglob
+  VENV_ENTRIES=("$VENV_DIR"/*)
+  eval "$globbing"
+}
+
 # Whether .venv is a folder with nothing in it: a run stopped before it wrote
 # its mark leaves one, and it holds nothing of anyone's.
 venv_is_empty() {
   [ -d "$VENV_DIR" ] && [ ! -L "$VENV_DIR" ] || return 1
-  (
-    shopt -s nullglob dotglob
-    entries=("$VENV_DIR"/*)
-    [ ${#entries[@]} -eq 0 ]
-  )
+  venv_entries
+  [ ${#VENV_ENTRIES[@]} -eq 0 ]
 }
 
 # Prints why a .venv these scripts made, which works, cannot be used where it
@@ -397,12 +404,11 @@ choose_python() {
 # last (make_venv writes it anew), so that a run stopped on the way leaves a
 # folder that the next one still knows as its own.
 clear_venv() {
-  (
-    shopt -s nullglob dotglob
-    for entry in "$VENV_DIR"/*; do
-      [ "$entry" = "$VENV_MARK" ] || rm -rf -- "$entry"
-    done
-  )
+  local entry
+  venv_entries
+  for entry in "${VENV_ENTRIES[@]}"; do
+    [ "$entry" = "$VENV_MARK" ] || rm -rf -- "$entry"
+  done
 }
 
 # Makes the virtual environment VORL_VENV from PY, which $1 says cannot take
