@@ -59,6 +59,15 @@ pyproject_list() {
   IFS=, read -ra REQUIREMENTS <<<"${line// /}"
 }
 
+# The oldest NumPy vorl runs on, as its dependencies declare it.
+min_numpy() {
+  local requirement
+  pyproject_list dependencies
+  for requirement in "${REQUIREMENTS[@]}"; do
+    [[ $requirement != numpy\>=* ]] || echo "${requirement#numpy>=}"
+  done
+}
+
 # dpkg also knows packages that were removed but left their configuration
 # files behind; only an installed one counts.  A package of several
 # architectures has a line for each.
@@ -120,6 +129,12 @@ headers = os.path.isfile(os.path.join(sysconfig.get_path("include"), "Python.h")
 say("headers", "yes" if headers else "no")
 say("base", sys.base_prefix)
 say("exe", os.path.realpath(getattr(sys, "_base_executable", None) or sys.executable))
+say("prefix", sys.prefix)
+try:
+    import importlib.metadata as metadata
+    say("numpy", metadata.version("numpy"))
+except Exception:
+    say("numpy", "-")
 '
 
 # Asks the interpreter $1 about itself, once, and sets
@@ -133,10 +148,13 @@ say("exe", os.path.realpath(getattr(sys, "_base_executable", None) or sys.execut
 #   PY_BASE       the installation it runs from: a venv's is the one it was
 #                 made from
 #   PY_SYSTEM     debian for an interpreter of Debian's packages, else other
+#   PY_PREFIX     the environment it installs into
+#   PY_NUMPY      the version of the NumPy installed there, or - for none
 # Its answer is read a line at a time, and only the first lines, so that a
 # program that is no Python cannot keep the script waiting.
 read_python_facts() {
-  PY_VERSION="" PY_WHY_VENV=- PY_PIP=- PY_CAN_VENV=no PY_HEADERS=no PY_BASE="" PY_SYSTEM=other
+  PY_VERSION="" PY_WHY_VENV=- PY_PIP=- PY_CAN_VENV=no PY_HEADERS=no PY_BASE="" PY_SYSTEM=other PY_PREFIX=""
+  PY_NUMPY=-
   local key value exe=""
   while IFS=' ' read -r key value; do
     case $key in
@@ -147,8 +165,10 @@ read_python_facts() {
       headers) PY_HEADERS=$value ;;
       base) PY_BASE=$value ;;
       exe) exe=$value ;;
+      prefix) PY_PREFIX=$value ;;
+      numpy) PY_NUMPY=$value ;;
     esac
-  done < <("$1" -c "$PYTHON_PROBE" </dev/null 2>/dev/null | head -n 8)
+  done < <("$1" -c "$PYTHON_PROBE" </dev/null 2>/dev/null | head -n 9)
   if [ -n "$exe" ] && dpkg-query -S "$exe" >/dev/null 2>&1; then PY_SYSTEM=debian; fi
 }
 
@@ -243,12 +263,28 @@ upgrade_pip() {
   echo "run '$(quoted "$1") -m pip install --upgrade pip', or set PYTHON to another interpreter"
 }
 
+# Prints why the environment of the interpreter $1, whose facts were read
+# last, cannot take vorl, or nothing: its NumPy is older than vorl accepts.
+# The scripts keep the NumPy they find, so pip could only fail to fit vorl
+# to it.
+numpy_problem() {
+  local need
+  need=$(min_numpy)
+  [ "$PY_NUMPY" = - ] || at_least "$PY_NUMPY" "$need" ||
+    echo "NumPy $PY_NUMPY in $PY_PREFIX is older than vorl accepts (NumPy $need or newer), and the scripts keep" \
+      "the NumPy they find: upgrade it there ('$(quoted "$1") -m pip install \"numpy>=$need\"')," \
+      "or set PYTHON to another interpreter"
+}
+
 # Asks the interpreter $1 about itself, then stops the script, in one line,
 # when the package cannot be built with it: it is no Python 3, it is older
-# than the package accepts, its pip cannot pass the build its tree, or the
-# .venv it would use cannot be used (assess_venv).
+# than the package accepts, its pip cannot pass the build its tree, the
+# environment the package would go into holds a NumPy older than vorl
+# accepts, or the .venv it would use cannot be used (assess_venv) or made:
+# venv refuses a folder whose path holds PATH's separator, which would split
+# the activate script's PATH.
 check_python() {
-  local need
+  local need problem=""
   need=$(min_python)
   read_python_facts "$1"
   [[ $PY_VERSION =~ ^3\.[0-9]+$ ]] ||
@@ -256,11 +292,22 @@ check_python() {
       "set PYTHON to Python $need or newer"
   at_least "$PY_VERSION" "$need" ||
     fail "$(python_name) is Python $PY_VERSION, and vorl needs Python $need or newer: set PYTHON to one"
-  if [ "$PY_WHY_VENV" != - ]; then
+  if [ "$PY_WHY_VENV" = - ]; then
+    at_least "$PY_PIP" "$MIN_PIP" ||
+      fail "$(python_name) has pip $PY_PIP, and the build needs pip $MIN_PIP or newer: $(upgrade_pip "$1")"
+    problem=$(numpy_problem "$1")
+  else
     assess_venv
-  elif ! at_least "$PY_PIP" "$MIN_PIP"; then
-    fail "$(python_name) has pip $PY_PIP, and the build needs pip $MIN_PIP or newer: $(upgrade_pip "$1")"
+    if [ "$VENV_STATE" = usable ]; then
+      problem=$(read_python_facts "$VENV_DIR/bin/python" && numpy_problem "$VENV_DIR/bin/python")
+    elif [[ $VENV_DIR == *:* ]]; then
+      problem="the checkout's folder $PWD holds a ':', which cannot be in a virtual environment's path:"
+      problem+=" $(python_name) $(why_venv_text "$PY_WHY_VENV"), so the scripts would make one in .venv there;"
+      problem+=" move or rename the checkout to a path without ':', or set PYTHON to an interpreter that takes"
+      problem+=" packages itself (an active virtual environment's)"
+    fi
   fi
+  [ -z "$problem" ] || fail "$problem"
 }
 
 # Adds the Debian packages the interpreter lacks: PYTHON, else python3 (an
@@ -437,7 +484,7 @@ make_venv() {
 # Runs a command with the build's own requirements (build_requirements)
 # first on Python's path.
 with_build_requirements() {
-  PYTHONPATH=$BUILD_REQUIREMENTS${PYTHONPATH:+:$PYTHONPATH} "$@"
+  PYTHONPATH=$BUILD_REQUIREMENTS_ON_PATH${PYTHONPATH:+:$PYTHONPATH} "$@"
 }
 
 # Installs the build's requirements (scikit-build-core, and a NumPy 2 whose
@@ -447,18 +494,28 @@ with_build_requirements() {
 # into, whose NumPy, 1.x included, is never replaced; and in one folder run
 # after run, so that the units that include NumPy's headers are not compiled
 # again.  They are installed anew only for another interpreter: the folder
-# records which, once pip is done.
+# records which, once pip is done.  pip checks what it installs there
+# against the environment's packages, which would make it warn of conflicts
+# with a NumPy the environment does not hold.
+#
+# PYTHONPATH names the folder from the checkout, where pip runs the build:
+# PYTHONPATH is split at ':', which the checkout's own path may hold, and each
+# Python started there reads the folder as an absolute path.
 build_requirements() {
   local tree=$1 stamp for_this out
   [[ $tree == /* ]] || tree=$PWD/$tree
   BUILD_REQUIREMENTS=$tree/build-requirements
+  BUILD_REQUIREMENTS_ON_PATH=${BUILD_REQUIREMENTS#"$PWD"/}
+  [[ $BUILD_REQUIREMENTS_ON_PATH != *:* ]] ||
+    fail "the build tree $tree holds a ':', which cannot be in Python's search path: build in a folder without one"
   stamp=$BUILD_REQUIREMENTS/.installed-for
   pyproject_list requires
   for_this="$("$PY" -c 'import sys, sysconfig; print(sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"))')"
   for_this+=" ${REQUIREMENTS[*]}"
   if [ ! -f "$stamp" ] || [ "$(<"$stamp")" != "$for_this" ]; then
     rm -rf -- "$BUILD_REQUIREMENTS"
-    "$PY" -m pip install --quiet --disable-pip-version-check --target "$BUILD_REQUIREMENTS" "${REQUIREMENTS[@]}"
+    "$PY" -m pip install --quiet --disable-pip-version-check --no-warn-conflicts --target "$BUILD_REQUIREMENTS" \
+      "${REQUIREMENTS[@]}"
     printf '%s\n' "$for_this" >"$stamp"
   fi
   out=$(with_build_requirements "$PY" -c 'import numpy; print(numpy.__version__, numpy.get_include())')
@@ -470,22 +527,15 @@ build_requirements() {
 # which is kept; sets KEPT_NUMPY to its version (empty when there was none,
 # and the newest that fits is installed), and PY_PREFIX to the environment.
 install_dependencies() {
-  local all=() extra out
+  local all=() extra
   pyproject_list dependencies
   all+=("${REQUIREMENTS[@]}")
   for extra; do
     pyproject_list "$extra"
     all+=("${REQUIREMENTS[@]}")
   done
-  out=$("$PY" -c '
-import importlib.metadata as metadata, sys
-try:
-    numpy = metadata.version("numpy")
-except metadata.PackageNotFoundError:
-    numpy = ""
-print(numpy, sys.prefix)
-')
-  KEPT_NUMPY=${out%% *} PY_PREFIX=${out#* }
+  read_python_facts "$PY"
+  KEPT_NUMPY=${PY_NUMPY#-}
   "$PY" -m pip install --quiet --disable-pip-version-check "${all[@]}" ${KEPT_NUMPY:+"numpy==$KEPT_NUMPY"}
 }
 

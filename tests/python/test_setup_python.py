@@ -17,6 +17,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import zipfile
 
 import pytest
 
@@ -41,6 +42,19 @@ MARK = ".made-by-vorl-setup"
 def venv(path, *options, python=sys.executable):
     subprocess.run([python, "-m", "venv", *options, str(path)], check=True)
     return path / "bin" / "python"
+
+
+def env_with_numpy(folder, version, *more):
+    """A venv holding NumPy `version`, and the packages `more`."""
+    python = venv(folder)
+    subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", f"numpy=={version}", *more],
+                   check=True)
+    return python
+
+
+# Versions of NumPy with wheels for some of the interpreters the tests run on.
+NUMPY_1 = pytest.mark.skipif(sys.version_info >= (3, 12), reason="no wheel of NumPy 1.23.5")
+NUMPY_2 = pytest.mark.skipif(sys.version_info >= (3, 13), reason="no wheel of NumPy 2.0.2")
 
 
 def another_interpreter():
@@ -85,6 +99,11 @@ def snapshot(folder):
     cfg = folder / "pyvenv.cfg"
     return (sorted(os.listdir(folder)), cfg.exists() and (cfg.read_text(), cfg.stat().st_mtime_ns),
             sorted((p.name, os.readlink(p) if p.is_symlink() else None) for p in folder.glob("bin/*")))
+
+
+def site_packages(folder):
+    """What the venv in `folder` holds of packages."""
+    return sorted(p.name for p in folder.glob("lib/python*/site-packages/*"))
 
 
 def dangling(folder, mark):
@@ -195,37 +214,69 @@ def no_pip(folder, python=sys.executable):
 OTHER = another_interpreter()
 
 
+def raise_bound(checkout, old, new):
+    pyproject = checkout / "pyproject.toml"
+    pyproject.write_text(pyproject.read_text().replace(old, new))
+
+
+def numpy_bound_raised(checkout):
+    """A checkout that asks for a NumPy newer than NumPy 1.23.5."""
+    raise_bound(checkout, 'dependencies = ["numpy>=1.23"]', 'dependencies = ["numpy>=1.24"]')
+
+
+def python_bound_raised(model):
+    raise_bound(model.checkout, 'requires-python = ">=3.10"', 'requires-python = ">=3.99"')
+
+
+def venv_with_old_numpy(model):
+    numpy_bound_raised(model.checkout)
+    env_with_numpy(model.checkout / ".venv", "1.23.5")
+
+
+def checkout_with_colon(model):
+    renamed = model.checkout.with_name("c:olon")
+    model.checkout.rename(renamed)
+    model.checkout = renamed
+
+
 # Each stops the script in one line, naming PYTHON or .venv, before anything
 # is installed, and leaves a .venv it did not make as it was.
-@pytest.mark.parametrize("python, venv_folder, said", [
+@pytest.mark.parametrize("python, prepare, said", [
     ("python3.99", None, "no Python interpreter 'python3.99' (set PYTHON to one)"),
     ("/bin/false", None, "PYTHON=/bin/false is not a Python 3 interpreter: set PYTHON to Python 3.10 or newer"),
     ("/bin/true", None, "PYTHON=/bin/true is not a Python 3 interpreter: set PYTHON to Python 3.10 or newer"),
-    ("too old", None, f"is Python {VERSION}, and vorl needs Python 3.99 or newer: set PYTHON to one"),
-    (None, lambda folder: dangling(folder, mark=False), "/.venv cannot be used: its bin/python does not run"),
-    (None, no_pip, "/.venv cannot be used: its python has no pip; these scripts did not make it"),
-    (None, lambda folder: pip_half_copied(folder, mark=False),
+    (sys.executable, python_bound_raised,
+     f"is Python {VERSION}, and vorl needs Python 3.99 or newer: set PYTHON to one"),
+    (None, lambda model: dangling(model.checkout / ".venv", mark=False),
+     "/.venv cannot be used: its bin/python does not run"),
+    (None, lambda model: no_pip(model.checkout / ".venv"),
+     "/.venv cannot be used: its python has no pip; these scripts did not make it"),
+    (None, lambda model: pip_half_copied(model.checkout / ".venv", mark=False),
      "/.venv cannot be used: its python has a pip that does not run; these scripts did not make it"),
-    pytest.param(None, lambda folder: no_pip(folder, python=OTHER), "/.venv cannot be used: it was made from Python",
+    pytest.param(None, lambda model: no_pip(model.checkout / ".venv", python=OTHER),
+                 "/.venv cannot be used: it was made from Python",
                  marks=pytest.mark.skipif(OTHER is None, reason="no other Python on this machine")),
+    pytest.param(None, venv_with_old_numpy,
+                 "/.venv is older than vorl accepts (NumPy 1.24 or newer), and the scripts keep the NumPy they find:"
+                 " upgrade it there (", marks=NUMPY_1),
+    (None, checkout_with_colon,
+     "/c:olon holds a ':', which cannot be in a virtual environment's path: python3 has no pip, so the scripts"
+     " would make one in .venv there; move or rename the checkout to a path without ':'"),
 ], ids=["PYTHON names nothing", "PYTHON false", "PYTHON true", "PYTHON too old", ".venv broken",
-        ".venv without pip", ".venv whose pip does not run", ".venv of another Python"])
-def test_refused_before_anything_is_installed(tmp_path, pythons, python, venv_folder, said):
+        ".venv without pip", ".venv whose pip does not run", ".venv of another Python", ".venv with too old a NumPy",
+        ".venv to be made where the path holds a colon"])
+def test_refused_before_anything_is_installed(tmp_path, pythons, python, prepare, said):
     model = debian(tmp_path, pythons, ["g++", "cmake"])
+    if prepare:
+        prepare(model)
     folder = model.checkout / ".venv"
-    if venv_folder:
-        venv_folder(folder)
-    if python == "too old":
-        pyproject = model.checkout / "pyproject.toml"
-        pyproject.write_text(pyproject.read_text().replace('requires-python = ">=3.10"', 'requires-python = ">=3.99"'))
-        python = sys.executable
-    before = snapshot(folder)
+    before = snapshot(folder), site_packages(folder)
     proc = model.run(*SET_UP, python=python)
     assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
     [line] = proc.stderr.splitlines()
     assert said in line and ("PYTHON" in line or str(folder) in line), line
     assert model.calls() == []
-    assert snapshot(folder) == before
+    assert (snapshot(folder), site_packages(folder)) == before
 
 
 def test_a_venv_just_made_that_cannot_take_the_package_stops_in_one_line(tmp_path, pythons):
@@ -257,20 +308,41 @@ install(FILES "${EXTENSION}" DESTINATION vorl)
 """
 
 
+def stand_in_checkout(folder):
+    folder.mkdir()
+    for name in ("pyproject.toml", "README.md"):
+        shutil.copy(REPO / name, folder / name)
+    shutil.copytree(REPO / "vorl-python" / "python" / "vorl", folder / "vorl-python" / "python" / "vorl",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    (folder / "CMakeLists.txt").write_text(STAND_IN_CMAKE)
+    return folder
+
+
 @pytest.fixture(scope="module")
 def stand_in(tmp_path_factory):
-    """The checkout, and one build tree for every environment, as one
-    checkout's runs share it."""
-    checkout = tmp_path_factory.mktemp("stand-in")
-    for name in ("pyproject.toml", "README.md"):
-        shutil.copy(REPO / name, checkout / name)
-    shutil.copytree(REPO / "vorl-python" / "python" / "vorl", checkout / "vorl-python" / "python" / "vorl",
-                    ignore=shutil.ignore_patterns("__pycache__"))
-    (checkout / "CMakeLists.txt").write_text(STAND_IN_CMAKE)
+    """The checkout, under a folder whose name holds PYTHONPATH's separator,
+    and one build tree for every environment, as one checkout's runs share
+    it."""
+    checkout = stand_in_checkout(tmp_path_factory.mktemp("stand-in") / "c:olon")
     return checkout, checkout / "build"
 
 
-ROUND_TRIP = """import numpy as np, pywt, vorl
+def wheel_needing(folder, requirement):
+    """A wheel of `needs_numpy`, a package of Python alone whose metadata
+    asks for `requirement`, as a package compiled against NumPy 1 does."""
+    info = "needs_numpy-1.0.dist-info"
+    files = {"needs_numpy/__init__.py": "",
+             f"{info}/METADATA": f"Metadata-Version: 2.1\nName: needs-numpy\nVersion: 1.0\nRequires-Dist: {requirement}\n",
+             f"{info}/WHEEL": "Wheel-Version: 1.0\nGenerator: hand\nRoot-Is-Purelib: true\nTag: py3-none-any\n"}
+    files[f"{info}/RECORD"] = "".join(f"{name},,\n" for name in [*files, f"{info}/RECORD"])
+    path = folder / "needs_numpy-1.0-py3-none-any.whl"
+    with zipfile.ZipFile(path, "w") as wheel:
+        for name, text in files.items():
+            wheel.writestr(name, text)
+    return str(path)
+
+
+ROUND_TRIP = """import numpy as np, pywt, vorl, needs_numpy
 x = np.random.default_rng(0).standard_normal((16, 12))
 y = vorl.ilwt(vorl.Wavelet.CDF9_7, vorl.lwt(vorl.Wavelet.CDF9_7, x))
 print(np.__version__, float(np.max(np.abs(y - x))))
@@ -279,26 +351,44 @@ print(np.__version__, float(np.max(np.abs(y - x))))
 
 # An environment the scripts did not make keeps its NumPy, and gets the test
 # tools that fit it; vorl, compiled against a NumPy 2 of the build tree's own,
-# runs there.  Each version needs a wheel for this interpreter.
-@pytest.mark.parametrize("numpy_version", [
-    pytest.param("1.23.5", marks=pytest.mark.skipif(sys.version_info >= (3, 12), reason="no wheel of NumPy 1.23.5")),
-    pytest.param("2.0.2", marks=pytest.mark.skipif(sys.version_info >= (3, 13), reason="no wheel of NumPy 2.0.2")),
-], ids=["NumPy 1.23.5, the lower bound", "a NumPy 2"])
-def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, stand_in, numpy_version):
+# runs there, and nothing is said of a conflict with that NumPy, which the
+# environment does not hold.  A NumPy older than the checkout accepts stops
+# the run in one line before anything is installed.
+@pytest.mark.parametrize("numpy_version, other_needs, too_old", [
+    pytest.param("1.23.5", "numpy<2", False, marks=NUMPY_1),
+    pytest.param("2.0.2", "numpy<2.1", False, marks=NUMPY_2),
+    pytest.param("1.23.5", "numpy<2", True, marks=NUMPY_1),
+], ids=["NumPy 1.23.5, the lower bound", "a NumPy 2", "a NumPy older than the checkout accepts"])
+def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, stand_in, numpy_version, other_needs,
+                                                                 too_old):
     checkout, tree = stand_in
-    python = venv(tmp_path / "env")
-    subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", f"numpy=={numpy_version}"],
-                   check=True)
+    if too_old:
+        checkout = stand_in_checkout(tmp_path / "checkout")
+        numpy_bound_raised(checkout)
+        tree = checkout / "build"
+    python = env_with_numpy(tmp_path / "env", numpy_version, wheel_needing(tmp_path, other_needs))
     extension = importlib.util.find_spec("vorl._vorl_ext").origin
     # Nothing of the tests' own environment reaches the one under test.
     env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "VIRTUAL_ENV")}
-    proc = subprocess.run(sourced(f'PY={shlex.quote(str(python))}\ninstall_in_tree {shlex.quote(str(tree))} test '
+    env["PYTHON"] = str(python)
+    before = site_packages(tmp_path / "env")
+    proc = subprocess.run(sourced(f'choose_python\ninstall_in_tree {shlex.quote(str(tree))} test '
                                   f'--config-settings cmake.define.EXTENSION={shlex.quote(extension)}'),
                           cwd=checkout, env=env, capture_output=True, text=True, timeout=600)
+    if too_old:
+        assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
+        [line] = proc.stderr.splitlines()
+        assert line.startswith(f"NumPy 1.23.5 in {tmp_path / 'env'} is older than vorl accepts (NumPy 1.24 or newer)"), line
+        assert site_packages(tmp_path / "env") == before and not tree.exists()
+        return
     assert proc.returncode == 0, proc.stdout + proc.stderr
+    said = (proc.stdout + proc.stderr).splitlines()
+    assert not [line for line in said if "ERROR" in line or "conflict" in line or "incompatible" in line], said
 
     answer = subprocess.run([python, "-c", ROUND_TRIP], env=env, capture_output=True, text=True)
     version, error = answer.stdout.split()
     assert (version, answer.stderr) == (numpy_version, "") and float(error) < 1e-12
-    [said] = [line for line in proc.stdout.splitlines() if "stays" in line]
-    assert said.startswith(f"NumPy {numpy_version} stays in {tmp_path / 'env'}; vorl was built against NumPy 2."), said
+    check = subprocess.run([python, "-m", "pip", "check"], env=env, capture_output=True, text=True)
+    assert check.returncode == 0, check.stdout + check.stderr
+    [stays] = [line for line in said if "stays" in line]
+    assert stays.startswith(f"NumPy {numpy_version} stays in {tmp_path / 'env'}; vorl was built against NumPy 2."), stays
