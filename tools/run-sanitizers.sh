@@ -25,6 +25,14 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
 esac
+# The Python tests, and the processes they start, find the instrumented
+# module through PYTHONPATH, which ':' splits: from such a checkout they
+# would test whatever vorl the interpreter has instead.
+if [ "$with_python" = ON ] && [[ $PWD == *:* ]]; then
+  fail "the checkout's folder $PWD holds a ':', which cannot be in Python's search path, through which the" \
+    "Python tests reach the instrumented vorl: move or rename the checkout to a path without ':'," \
+    "or run with --cpp-only"
+fi
 
 need_packages g++ cmake ninja-build libtbb-dev libgtest-dev
 if [ "$with_python" = ON ]; then need_python_packages; fi

@@ -294,6 +294,23 @@ def test_a_venv_just_made_that_cannot_take_the_package_stops_in_one_line(tmp_pat
     assert (folder / MARK).exists()
 
 
+
+def test_sanitizer_tests_refuse_a_checkout_whose_path_holds_a_colon(tmp_path):
+    """PYTHONPATH, split at the ':', could not reach the instrumented module,
+    and the Python tests would run against another vorl: even an interpreter
+    that takes packages itself is stopped, before anything is installed."""
+    model = Debian(tmp_path, installed=BUILD_TOOLS + ["libgtest-dev"])
+    checkout_with_colon(model)
+    (model.checkout / "tools").mkdir()
+    for name in ("run-sanitizers.sh", "setup-env.sh"):
+        shutil.copy(REPO / "tools" / name, model.checkout / "tools" / name)
+    proc = model.run(shutil.which("bash"), str(model.checkout / "tools" / "run-sanitizers.sh"), python=sys.executable)
+    assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
+    [line] = proc.stderr.splitlines()
+    assert line.startswith(f"the checkout's folder {model.checkout} holds a ':'") and line.endswith(
+        "move or rename the checkout to a path without ':', or run with --cpp-only"), line
+    assert model.calls() == [] and not (model.checkout / "build").exists()
+
 # The checkout of the builds below: the project's own pyproject.toml and
 # Python files, and for the compile, the extension this interpreter runs
 # already, installed by a CMakeLists that first checks the headers it is given
