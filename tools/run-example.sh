@@ -12,7 +12,7 @@ source tools/setup-env.sh
 
 set_up_build g++ cmake ninja-build libtbb-dev
 BUILD_DIR=build/example
-say_building "$BUILD_DIR" vorl "about 55 s on 8 cores, 3.5 minutes on 2"
+say_building "$BUILD_DIR" vorl "about 2 min 15 s on 8 cores, 7 minutes on 2"
 install_in_tree "$BUILD_DIR" ""
 (cd examples && "$PY" quickstart.py)
 say_where_vorl_is
