@@ -10,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 source tools/setup-env.sh
 
-set_up_build g++ cmake ninja-build libtbb-dev
 BUILD_DIR=build/example
+set_up_build "$BUILD_DIR" g++ cmake ninja-build libtbb-dev
 say_building "$BUILD_DIR" vorl "about 2 min 15 s on 8 cores, 7 minutes on 2"
 install_in_tree "$BUILD_DIR" ""
 (cd examples && "$PY" quickstart.py)

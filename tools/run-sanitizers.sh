@@ -28,8 +28,10 @@ esac
 # The Python tests, and the processes they start, find the instrumented
 # module through PYTHONPATH, which ':' splits: from such a checkout they
 # would test whatever vorl the interpreter has instead.
-if [ "$with_python" = ON ] && [[ $PWD == *:* ]]; then
-  fail "the checkout's folder $PWD holds a ':', which cannot be in Python's search path, through which the" \
+build=build/sanitize
+check_paths "$build"
+if [ "$with_python" = ON ] && [[ $CHECKOUT == *:* ]]; then
+  fail "the checkout's folder $CHECKOUT holds a ':', which cannot be in Python's search path, through which the" \
     "Python tests reach the instrumented vorl: move or rename the checkout to a path without ':'," \
     "or run with --cpp-only"
 fi
@@ -43,7 +45,6 @@ if [ "$with_python" = ON ]; then
   if [ -n "$VORL_VENV" ]; then install_dependencies test; fi
 fi
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${JOBS:-$(nproc)}}
-build=build/sanitize
 
 launcher=""
 if command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
@@ -85,7 +86,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The Python tests, against the sanitized extension: a package folder made of
 # the package's Python files and the built module.
-pkg_root="$PWD/$build/python"
+pkg_root="$CHECKOUT/$build/python"
 pkg="$pkg_root/vorl"
 rm -rf "$pkg" && mkdir -p "$pkg"
 cp vorl-python/python/vorl/*.py "$pkg/"

@@ -13,8 +13,9 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 source tools/setup-env.sh
 
-set_up_build g++ cmake ninja-build libtbb-dev libgtest-dev
-BUILD_DIR=${VORL_BUILD_DIR:-build/dev}
+# The tree as one spelling, however VORL_BUILD_DIR writes it.
+BUILD_DIR=$(tree_path "${VORL_BUILD_DIR:-build/dev}")
+set_up_build "$BUILD_DIR" g++ cmake ninja-build libtbb-dev libgtest-dev
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # The package, built in the shared tree together with the C++ unit tests;

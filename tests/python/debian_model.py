@@ -1,4 +1,5 @@
-"""A model Debian machine for the set-up scripts' tests.
+"""A model Debian machine for the set-up scripts' tests, and the hand-made
+NumPy they find in environments.
 
 Stand-ins on PATH for dpkg-query, id, sudo, apt-get, c++ and cmake answer
 from the model's state: a list of installed packages, which apt-get adds to,
@@ -106,14 +107,35 @@ class Debian:
     def calls(self):
         return (self.state / "calls").read_text().splitlines()
 
-    def run(self, *command, python=None):
-        """Runs `command` in the checkout, with PYTHON when given."""
-        env = {"PATH": str(self.bin)}
+    def run(self, *command, python=None, env=None):
+        """Runs `command` in the checkout, with PYTHON when given, and the
+        variables `env`."""
+        env = {"PATH": str(self.bin), **(env or {})}
         if python:
             env["PYTHON"] = python
         return subprocess.run(command, cwd=self.checkout, env=env, capture_output=True, text=True, timeout=120)
+
+    def move_checkout(self, name):
+        """The checkout renamed to `name`, a path of one or more folders,
+        as a user may keep it."""
+        moved = self.checkout.parent / name
+        moved.parent.mkdir(parents=True, exist_ok=True)
+        self.checkout.rename(moved)
+        self.checkout = moved
 
 
 def sourced(script):
     """The command that runs the bash `script` with the set-up's functions."""
     return [shutil.which("bash"), "-c", "set -euo pipefail\nsource \"$1\"\n" + script, "bash", str(SETUP_ENV)]
+
+
+def hand_made_numpy(site, version):
+    """A NumPy that is only what the set-up reads of one, in the folder
+    `site`: a package that imports, and the metadata that gives its
+    version; it needs no wheel for the interpreter at hand."""
+    (site / "numpy").mkdir(parents=True)
+    (site / "numpy" / "__init__.py").write_text(f"__version__ = {version!r}\n")
+    info = site / f"numpy-{version}.dist-info"
+    info.mkdir()
+    (info / "METADATA").write_text(f"Metadata-Version: 2.1\nName: numpy\nVersion: {version}\n")
+    return site

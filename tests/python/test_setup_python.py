@@ -18,16 +18,17 @@ import shutil
 import subprocess
 import sys
 import zipfile
+from pathlib import Path
 
 import pytest
 
-from debian_model import BUILD_TOOLS, REPO, Debian, sourced
+from debian_model import BUILD_TOOLS, REPO, Debian, hand_made_numpy, sourced
 
 VERSION = "%d.%d" % sys.version_info[:2]
 VENV_PACKAGE = f"python{VERSION}-venv"
 # What tools/run-example.sh does before it builds, and how it says where
 # vorl is.
-SET_UP_SCRIPT = """set_up_build g++ cmake ninja-build libtbb-dev
+SET_UP_SCRIPT = """set_up_build "${TREE:-build/example}" g++ cmake ninja-build libtbb-dev
 echo "PY=$PY"
 say_where_vorl_is
 """
@@ -50,6 +51,11 @@ def env_with_numpy(folder, version, *more):
     subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", f"numpy=={version}", *more],
                    check=True)
     return python
+
+
+def site_of(env):
+    [site] = env.glob("lib/python*/site-packages")
+    return site
 
 
 # Versions of NumPy with wheels for some of the interpreters the tests run on.
@@ -219,28 +225,23 @@ def raise_bound(checkout, old, new):
     pyproject.write_text(pyproject.read_text().replace(old, new))
 
 
-def numpy_bound_raised(checkout):
-    """A checkout that asks for a NumPy newer than NumPy 1.23.5."""
-    raise_bound(checkout, 'dependencies = ["numpy>=1.23"]', 'dependencies = ["numpy>=1.24"]')
-
-
 def python_bound_raised(model):
     raise_bound(model.checkout, 'requires-python = ">=3.10"', 'requires-python = ">=3.99"')
 
 
 def venv_with_old_numpy(model):
-    numpy_bound_raised(model.checkout)
-    env_with_numpy(model.checkout / ".venv", "1.23.5")
+    hand_made_numpy(site_of(venv(model.checkout / ".venv").parents[1]), "1.22.4")
 
 
-def checkout_with_colon(model):
-    renamed = model.checkout.with_name("c:olon")
-    model.checkout.rename(renamed)
-    model.checkout = renamed
+COLON_AND = ("/c:olon holds a ':', which would split the PATH that a virtual environment's activate script sets:"
+             " python3 has no pip, so vorl would go into a virtual environment in .venv there")
+MOVE_OR_RENAME = ("; move or rename the checkout to a path without ':', or set PYTHON to an interpreter that takes"
+                  " packages itself (an active virtual environment's)")
 
 
-# Each stops the script in one line, naming PYTHON or .venv, before anything
-# is installed, and leaves a .venv it did not make as it was.
+# Each stops the script in one line, naming PYTHON, .venv, the checkout or
+# the build tree, before anything is installed, and leaves a .venv it did
+# not make as it was.  A prepare may return variables for the run.
 @pytest.mark.parametrize("python, prepare, said", [
     ("python3.99", None, "no Python interpreter 'python3.99' (set PYTHON to one)"),
     ("/bin/false", None, "PYTHON=/bin/false is not a Python 3 interpreter: set PYTHON to Python 3.10 or newer"),
@@ -256,25 +257,34 @@ def checkout_with_colon(model):
     pytest.param(None, lambda model: no_pip(model.checkout / ".venv", python=OTHER),
                  "/.venv cannot be used: it was made from Python",
                  marks=pytest.mark.skipif(OTHER is None, reason="no other Python on this machine")),
-    pytest.param(None, venv_with_old_numpy,
-                 "/.venv is older than vorl accepts (NumPy 1.24 or newer), and the scripts keep the NumPy they find:"
-                 " upgrade it there (", marks=NUMPY_1),
-    (None, checkout_with_colon,
-     "/c:olon holds a ':', which cannot be in a virtual environment's path: python3 has no pip, so the scripts"
-     " would make one in .venv there; move or rename the checkout to a path without ':'"),
+    (None, venv_with_old_numpy,
+     "/.venv/lib/python%s/site-packages is older than vorl accepts (NumPy 1.23 or newer), and the scripts keep the"
+     " NumPy they find: upgrade it there (" % VERSION),
+    (None, lambda model: model.move_checkout("c:olon"), COLON_AND + ", which the scripts would make" + MOVE_OR_RENAME),
+    (None, lambda model: (model.move_checkout("c:olon"), dangling(model.checkout / ".venv", mark=False)),
+     COLON_AND + ", and the one there cannot be used (its bin/python does not run (a dangling link, or the Python it"
+     " was made from is gone)) and is not the scripts' own" + MOVE_OR_RENAME),
+    (sys.executable, lambda model: model.move_checkout("ba\\ck/vorl"),
+     "/ba\\ck/vorl holds a '\\', which CMake reads as a '/', so the build would look for another folder: move or"
+     " rename the checkout to a path without '\\'"),
+    (sys.executable, lambda model: {"TREE": str(model.checkout.parent / "tr:ee")},
+     "/tr:ee holds a ':', which would split the PYTHONPATH through which the build reaches its own requirements:"
+     " build in a folder without one"),
+    (sys.executable, lambda model: {"TREE": "build/a\\b"},
+     "the build tree build/a\\b holds a '\\', which CMake reads as a '/': build in a folder without one"),
 ], ids=["PYTHON names nothing", "PYTHON false", "PYTHON true", "PYTHON too old", ".venv broken",
         ".venv without pip", ".venv whose pip does not run", ".venv of another Python", ".venv with too old a NumPy",
-        ".venv to be made where the path holds a colon"])
+        ".venv to be made where the path holds a colon", "the user's .venv, broken, where the path holds a colon",
+        "a backslash in the checkout's path", "a colon in the build tree's path", "a backslash in the build tree's"])
 def test_refused_before_anything_is_installed(tmp_path, pythons, python, prepare, said):
     model = debian(tmp_path, pythons, ["g++", "cmake"])
-    if prepare:
-        prepare(model)
+    env = prepare(model) if prepare else None
     folder = model.checkout / ".venv"
     before = snapshot(folder), site_packages(folder)
-    proc = model.run(*SET_UP, python=python)
+    proc = model.run(*SET_UP, python=python, env=env if isinstance(env, dict) else None)
     assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
     [line] = proc.stderr.splitlines()
-    assert said in line and ("PYTHON" in line or str(folder) in line), line
+    assert said in line, line
     assert model.calls() == []
     assert (snapshot(folder), site_packages(folder)) == before
 
@@ -295,21 +305,37 @@ def test_a_venv_just_made_that_cannot_take_the_package_stops_in_one_line(tmp_pat
 
 
 
-def test_sanitizer_tests_refuse_a_checkout_whose_path_holds_a_colon(tmp_path):
-    """PYTHONPATH, split at the ':', could not reach the instrumented module,
-    and the Python tests would run against another vorl: even an interpreter
-    that takes packages itself is stopped, before anything is installed."""
-    model = Debian(tmp_path, installed=BUILD_TOOLS + ["libgtest-dev"])
-    checkout_with_colon(model)
+def sanitizer_checkout(model):
     (model.checkout / "tools").mkdir()
     for name in ("run-sanitizers.sh", "setup-env.sh"):
         shutil.copy(REPO / "tools" / name, model.checkout / "tools" / name)
-    proc = model.run(shutil.which("bash"), str(model.checkout / "tools" / "run-sanitizers.sh"), python=sys.executable)
+    return [shutil.which("bash"), str(model.checkout / "tools" / "run-sanitizers.sh")]
+
+
+def test_sanitizer_tests_refuse_a_checkout_whose_path_holds_a_colon(tmp_path):
+    """PYTHONPATH, split at the ':', could not reach the instrumented module,
+    and the Python tests would run against another vorl: even an interpreter
+    that takes packages itself is stopped, before anything is installed.
+    The C++ tests alone need no PYTHONPATH, and run."""
+    model = Debian(tmp_path, installed=BUILD_TOOLS + ["libgtest-dev"])
+    model.move_checkout("c:olon")
+    script = sanitizer_checkout(model)
+    proc = model.run(*script, python=sys.executable)
     assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
     [line] = proc.stderr.splitlines()
     assert line.startswith(f"the checkout's folder {model.checkout} holds a ':'") and line.endswith(
         "move or rename the checkout to a path without ':', or run with --cpp-only"), line
     assert model.calls() == [] and not (model.checkout / "build").exists()
+
+    # CMake and ctest are the model's, which only say they ran.
+    model.tool("ctest", "#!/bin/sh\necho \"ctest $*\"\n")
+    (model.checkout / "build" / "sanitize").mkdir(parents=True)
+    proc = model.run(*script, "--cpp-only", env={"CMAKE_BUILD_PARALLEL_LEVEL": "2"})
+    assert proc.returncode == 0, proc.stdout + proc.stderr
+    lines = proc.stdout.splitlines()
+    assert lines[0].startswith("building the core and the C++ tests with AddressSanitizer") and lines[-1] == (
+        "ctest --output-on-failure -j 2"), proc.stdout
+
 
 # The checkout of the builds below: the project's own pyproject.toml and
 # Python files, and for the compile, the extension this interpreter runs
@@ -359,53 +385,144 @@ def wheel_needing(folder, requirement):
     return str(path)
 
 
-ROUND_TRIP = """import numpy as np, pywt, vorl, needs_numpy
+ROUND_TRIP = """import numpy as np, pywt, vorl
 x = np.random.default_rng(0).standard_normal((16, 12))
 y = vorl.ilwt(vorl.Wavelet.CDF9_7, vorl.lwt(vorl.Wavelet.CDF9_7, x))
 print(np.__version__, float(np.max(np.abs(y - x))))
 """
 
 
+def clean_env(**variables):
+    """The tests' environment without what would reach the one under test."""
+    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "VIRTUAL_ENV", "PYTHONUSERBASE")}
+    return {**env, **variables}
+
+
+def install_in(tree, checkout, env, extension):
+    """What run-tests.sh does once the Debian packages are there, with the
+    stand-in's extension."""
+    return subprocess.run(sourced(f'choose_python\ninstall_in_tree {shlex.quote(tree)} test '
+                                  f'--config-settings cmake.define.EXTENSION={shlex.quote(extension)}'),
+                          cwd=checkout, env=env, capture_output=True, text=True, timeout=600)
+
+
 # An environment the scripts did not make keeps its NumPy, and gets the test
 # tools that fit it; vorl, compiled against a NumPy 2 of the build tree's own,
 # runs there, and nothing is said of a conflict with that NumPy, which the
-# environment does not hold.  A NumPy older than the checkout accepts stops
-# the run in one line before anything is installed.
-@pytest.mark.parametrize("numpy_version, other_needs, too_old", [
-    pytest.param("1.23.5", "numpy<2", False, marks=NUMPY_1),
-    pytest.param("2.0.2", "numpy<2.1", False, marks=NUMPY_2),
-    pytest.param("1.23.5", "numpy<2", True, marks=NUMPY_1),
-], ids=["NumPy 1.23.5, the lower bound", "a NumPy 2", "a NumPy older than the checkout accepts"])
+# environment does not hold.  With none there, the newest is installed.  The
+# tree is the one build tree however it is spelt.
+@pytest.mark.parametrize("numpy_version, other_needs, spelling", [
+    pytest.param("1.23.5", "numpy<2", "{checkout}/build", marks=NUMPY_1),
+    pytest.param("2.0.2", "numpy<2.1", "{checkout}/build", marks=NUMPY_2),
+    (None, None, "{checkout}//build"),
+], ids=["NumPy 1.23.5, the lower bound", "a NumPy 2", "no NumPy, the tree spelt with a doubled slash"])
 def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, stand_in, numpy_version, other_needs,
-                                                                 too_old):
+                                                                 spelling):
     checkout, tree = stand_in
-    if too_old:
-        checkout = stand_in_checkout(tmp_path / "checkout")
-        numpy_bound_raised(checkout)
-        tree = checkout / "build"
-    python = env_with_numpy(tmp_path / "env", numpy_version, wheel_needing(tmp_path, other_needs))
+    if numpy_version:
+        python = env_with_numpy(tmp_path / "env", numpy_version, wheel_needing(tmp_path, other_needs))
+    else:
+        python = venv(tmp_path / "env")
     extension = importlib.util.find_spec("vorl._vorl_ext").origin
-    # Nothing of the tests' own environment reaches the one under test.
-    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "VIRTUAL_ENV")}
-    env["PYTHON"] = str(python)
-    before = site_packages(tmp_path / "env")
-    proc = subprocess.run(sourced(f'choose_python\ninstall_in_tree {shlex.quote(str(tree))} test '
-                                  f'--config-settings cmake.define.EXTENSION={shlex.quote(extension)}'),
-                          cwd=checkout, env=env, capture_output=True, text=True, timeout=600)
-    if too_old:
-        assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
-        [line] = proc.stderr.splitlines()
-        assert line.startswith(f"NumPy 1.23.5 in {tmp_path / 'env'} is older than vorl accepts (NumPy 1.24 or newer)"), line
-        assert site_packages(tmp_path / "env") == before and not tree.exists()
-        return
+    env = clean_env(PYTHON=str(python))
+    proc = install_in(spelling.format(checkout=checkout), checkout, env, extension)
     assert proc.returncode == 0, proc.stdout + proc.stderr
     said = (proc.stdout + proc.stderr).splitlines()
     assert not [line for line in said if "ERROR" in line or "conflict" in line or "incompatible" in line], said
+    assert (tree / "build-requirements" / ".installed-for").is_file()
 
-    answer = subprocess.run([python, "-c", ROUND_TRIP], env=env, capture_output=True, text=True)
+    answer = subprocess.run([python, "-c", ROUND_TRIP + ("import needs_numpy\n" if other_needs else "")], env=env,
+                            capture_output=True, text=True)
     version, error = answer.stdout.split()
-    assert (version, answer.stderr) == (numpy_version, "") and float(error) < 1e-12
+    assert answer.stderr == "" and float(error) < 1e-12, answer.stderr
     check = subprocess.run([python, "-m", "pip", "check"], env=env, capture_output=True, text=True)
     assert check.returncode == 0, check.stdout + check.stderr
-    [stays] = [line for line in said if "stays" in line]
-    assert stays.startswith(f"NumPy {numpy_version} stays in {tmp_path / 'env'}; vorl was built against NumPy 2."), stays
+    stays = [line for line in said if "stays" in line]
+    if numpy_version:
+        assert version == numpy_version
+        assert len(stays) == 1 and stays[0].startswith(
+            f"NumPy {numpy_version} stays in {site_of(tmp_path / 'env')}; vorl was built against NumPy 2."), stays
+    else:
+        assert stays == [], stays
+
+
+def user_site(python, userbase):
+    return Path(subprocess.run([python, "-c", "import site; print(site.getusersitepackages())"],
+                               env=clean_env(PYTHONUSERBASE=str(userbase)), capture_output=True, text=True,
+                               check=True).stdout.strip())
+
+
+def numpy_in_env(tmp_path, version):
+    python = venv(tmp_path / "env")
+    hand_made_numpy(site_of(tmp_path / "env"), version)
+    return python, {}, site_of(tmp_path / "env")
+
+
+def numpy_on_pythonpath(tmp_path, version):
+    python, _, _ = numpy_in_env(tmp_path, "2.0.0")
+    folder = hand_made_numpy(tmp_path / "on path", version)
+    return python, {"PYTHONPATH": str(folder)}, folder
+
+
+def numpy_in_user_site(tmp_path, version):
+    """Seen before the venv's own, as a venv that sees the system's
+    packages sees the user's site too."""
+    python = venv(tmp_path / "env", "--system-site-packages")
+    folder = hand_made_numpy(user_site(python, tmp_path / "user"), version)
+    return python, {"PYTHONUSERBASE": str(tmp_path / "user")}, folder
+
+
+def numpy_of_the_base(tmp_path, version):
+    """A venv that sees the system's packages, and the NumPy of the tests'
+    own base installation, if it has one."""
+    python = venv(tmp_path / "env", "--system-site-packages")
+    found = subprocess.run([python, "-c", "import numpy, os; print(os.path.dirname(os.path.dirname(numpy.__file__)))"],
+                           env=clean_env(), capture_output=True, text=True)
+    return python, {}, Path(found.stdout.strip()) if found.returncode == 0 else None
+
+
+UPGRADE_THERE = "upgrade it there ('{python} -m pip install --upgrade \"numpy>=1.23\"')"
+
+
+# The NumPy the scripts check and keep is the one an import finds: the line
+# that refuses one older than vorl accepts, as pip orders versions, names
+# the folder it is in and a remedy that reaches it, before anything is
+# installed or built.  The hand-made NumPys need no wheel for this Python.
+@pytest.mark.parametrize("where, version, kind, remedy", [
+    (numpy_in_env, "1.23.0rc1", "site", UPGRADE_THERE),
+    (numpy_in_env, "1.23.0.dev0", "site", UPGRADE_THERE),
+    (numpy_in_env, "1.23.post1", "site", None),
+    (numpy_on_pythonpath, "1.22.4", "pythonpath", "take that folder off PYTHONPATH"),
+    (numpy_in_user_site, "1.22.4", "user",
+     "upgrade it there ('{base} -m pip install --user --upgrade \"numpy>=1.23\"')"),
+    (numpy_of_the_base, None, "site", None),
+], ids=["a pre-release of the bound", "a development release of the bound", "a post-release of the bound",
+        "on PYTHONPATH, before the environment's", "in the user's site, before a venv's",
+        "the base's, behind a venv that sees it"])
+def test_the_numpy_checked_is_the_one_an_import_finds(tmp_path, where, version, kind, remedy):
+    python, variables, folder = where(tmp_path, version)
+    env = clean_env(PYTHON=str(python), **variables)
+    facts = subprocess.run(sourced('read_python_facts "$PYTHON"\necho "$PY_NUMPY|$PY_NUMPY_FROM|$PY_NUMPY_DIR"'),
+                           env=env, capture_output=True, text=True, check=True).stdout.strip()
+    if folder is None:
+        assert facts == "-|-|-"
+        return
+    imported = subprocess.run([python, "-c", "import numpy; print(numpy.__version__)"], env=env,
+                              capture_output=True, text=True, check=True).stdout.strip()
+    assert facts == f"{imported}|{kind}|{folder}"
+    if remedy is None:
+        return
+
+    checkout = stand_in_checkout(tmp_path / "checkout")
+    before = site_packages(tmp_path / "env"), sorted(os.listdir(folder))
+    proc = install_in(str(checkout / "build"), checkout, env, "unused")
+    assert proc.returncode == 1 and proc.stdout == "", proc.stdout + proc.stderr
+    [line] = proc.stderr.splitlines()
+    base = subprocess.run([python, "-c", "import os, sys; print(os.path.realpath(sys._base_executable))"],
+                          capture_output=True, text=True, check=True).stdout.strip()
+    where_said = {"pythonpath": " (a folder of PYTHONPATH)", "user": " (the user's site)"}.get(kind, "")
+    assert line == (f"NumPy {version} in {folder}{where_said} is older than vorl accepts (NumPy 1.23 or newer), and"
+                    " the scripts keep the NumPy they find: " + remedy.format(python=python, base=base) +
+                    ", or set PYTHON to another interpreter"), line
+    assert (site_packages(tmp_path / "env"), sorted(os.listdir(folder))) == before
+    assert not (checkout / "build").exists()
