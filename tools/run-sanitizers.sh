@@ -69,7 +69,7 @@ fi
 # The binding's units add little to an instrumented -O1 build: one estimate
 # holds with the extension and without.
 say_building "$build" "$what with AddressSanitizer and UndefinedBehaviorSanitizer" \
-  "about 6 minutes on 8 cores, 21.5 on 2"
+  "about 3 minutes on 8 virtual CPUs, 10.5 on 2"
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
   "${python_args[@]}" \

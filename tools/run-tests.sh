@@ -21,7 +21,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The package, built in the shared tree together with the C++ unit tests;
 # the tree keeps pointing at this interpreter and at the NumPy of its own
 # build requirements, so `cmake --build` can rebuild it directly.
-say_building "$BUILD_DIR" "vorl and its C++ tests" "about 3 min 10 s on 8 cores, 9 minutes on 2"
+say_building "$BUILD_DIR" "vorl and its C++ tests" "about 1 min 35 s on 8 virtual CPUs, 4.5 minutes on 2"
 install_in_tree "$BUILD_DIR" test \
   --config-settings cmake.define.VORL_BUILD_TESTS=ON \
   --config-settings cmake.define.VORL_WERROR="${VORL_WERROR:-ON}"

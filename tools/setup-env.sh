@@ -10,7 +10,7 @@
 # once apt-get has brought it.  Then it installs the packages all at once
 # (install_needed): whoever installs them is asked once, for the whole list,
 # and a user without sudo makes one trip to root.  Then it checks the
-# compiler, CMake and Ninja it will build with (check_build_tools), and asks
+# compiler and CMake it will build with (check_build_tools), and asks
 # the interpreter again before it makes or picks its environment
 # (choose_python): the packages just installed change the answers.
 

@@ -9,7 +9,8 @@ with Debian's python3, its venv module cannot run until apt-get installs
 python3.X-venv, and dpkg owns its executable.
 
 The install step runs for real, in virtual environments the scripts did not
-make, each with a NumPy of its own."""
+make, each with a NumPy of its own; the NumPy checked is the one an import
+finds, wherever it lies, hand-made where no wheel would fit."""
 import glob
 import importlib.util
 import os
