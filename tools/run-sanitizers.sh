@@ -70,6 +70,9 @@ fi
 # holds with the extension and without.
 say_building "$build" "$what with AddressSanitizer and UndefinedBehaviorSanitizer" \
   "about 3 minutes on 8 virtual CPUs, 10.5 on 2"
+# A tree configured for another checkout is configured anew, as pip's build
+# backend does with the other scripts' trees.
+if [ -n "$(tree_made_for "$build")" ]; then rm -rf -- "$build/CMakeCache.txt" "$build/CMakeFiles"; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DVORL_BUILD_TESTS=ON -DVORL_BUILD_PYTHON="$with_python" -DVORL_WERROR=OFF -DVORL_OPTIMIZE_DEFAULT=1 \
   "${python_args[@]}" \

@@ -612,14 +612,29 @@ ninja_misreads() {
     "holds (Ninja 1.13 and newer do not at ' or &)"
 }
 
+# Prints the source folder that the build tree $1 was configured for, when
+# that is not this checkout (it was moved or copied since), or nothing.
+# Such a tree is configured and built anew: pip's build backend clears its
+# cache, and CMake refuses a cache made for another source folder.
+tree_made_for() {
+  local source
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null) || true
+  [ -z "$source" ] || [ "$source" = "$CHECKOUT" ] || echo "$source"
+}
+
 # Says that a build starts, and how long it takes: pip and ninja are silent
 # or terse while they compile.  $1 is the build tree, $2 what it builds, $3
 # the time from a clean tree.
 say_building() {
-  local misread
+  local misread made_for later
   misread=$(ninja_misreads "$1")
+  made_for=$(tree_made_for "$1")
+  later=${misread:+; every later run compiles all of it again: $misread}
   if [ ! -f "$1/CMakeCache.txt" ]; then
-    echo "building $2 from source in $1: $3${misread:+; every later run compiles all of it again: $misread} ..."
+    echo "building $2 from source in $1: $3$later ..."
+  elif [ -n "$made_for" ]; then
+    echo "building $2 from source in $1, which was configured for $made_for (the checkout was moved or copied" \
+      "since): $3$later ..."
   elif [ -n "$misread" ]; then
     echo "building $2 in $1: all of it again, as on every run: $misread ..."
   else

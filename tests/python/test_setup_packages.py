@@ -251,3 +251,19 @@ def test_a_ninja_that_splits_the_paths_is_named_where_the_build_starts(tmp_path,
                                 " all of it again: Ninja ") and said in first, first
         assert again.startswith("building vorl in build/dev: all of it again, as on every run: Ninja ") and (
             said in again), again
+
+
+# A tree configured for another checkout (this one was moved or copied) is
+# configured and built anew, and the line that starts the build says so.
+@pytest.mark.parametrize("configured_for, said", [
+    ("/elsewhere/vorl", "building vorl from source in build/dev, which was configured for /elsewhere/vorl (the"
+     " checkout was moved or copied since): about 3 minutes ..."),
+    ("{checkout}", "building vorl in build/dev: only what changed since the last run ..."),
+], ids=["another checkout", "this one"])
+def test_a_tree_configured_for_another_checkout_is_built_anew(tmp_path, configured_for, said):
+    model = Debian(tmp_path)
+    cache = model.checkout / "build" / "dev" / "CMakeCache.txt"
+    cache.parent.mkdir(parents=True)
+    cache.write_text(f"CMAKE_HOME_DIRECTORY:INTERNAL={configured_for.format(checkout=model.checkout)}\n")
+    proc = model.run(*sourced('say_building build/dev vorl "about 3 minutes"'))
+    assert (proc.returncode, proc.stdout, proc.stderr) == (0, said + "\n", "")

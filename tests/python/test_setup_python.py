@@ -328,14 +328,19 @@ def test_sanitizer_tests_refuse_a_checkout_whose_path_holds_a_colon(tmp_path):
         "move or rename the checkout to a path without ':', or run with --cpp-only"), line
     assert model.calls() == [] and not (model.checkout / "build").exists()
 
-    # CMake and ctest are the model's, which only say they ran.
+    # CMake and ctest are the model's, which only say they ran.  The tree
+    # was configured where the checkout was before it moved: its cache goes,
+    # since CMake would refuse it.
     model.tool("ctest", "#!/bin/sh\necho \"ctest $*\"\n")
-    (model.checkout / "build" / "sanitize").mkdir(parents=True)
+    tree = model.checkout / "build" / "sanitize"
+    (tree / "CMakeFiles").mkdir(parents=True)
+    (tree / "CMakeCache.txt").write_text(f"CMAKE_HOME_DIRECTORY:INTERNAL={tmp_path / 'check out'}\n")
     proc = model.run(*script, "--cpp-only", env={"CMAKE_BUILD_PARALLEL_LEVEL": "2"})
     assert proc.returncode == 0, proc.stdout + proc.stderr
     lines = proc.stdout.splitlines()
     assert lines[0].startswith("building the core and the C++ tests with AddressSanitizer") and lines[-1] == (
         "ctest --output-on-failure -j 2"), proc.stdout
+    assert "which was configured for " in lines[0] and sorted(os.listdir(tree)) == [], lines[0]
 
 
 # The checkout of the builds below: the project's own pyproject.toml and
