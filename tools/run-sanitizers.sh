@@ -20,9 +20,9 @@ cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 source tools/setup-env.sh
 
 with_python=ON
-case "${1:-}" in
-  --cpp-only) with_python=OFF ;;
-  "") ;;
+case "$#:${1:-}" in
+  1:--cpp-only) with_python=OFF ;;
+  0:) ;;
   *) echo "usage: $0 [--cpp-only]" >&2; exit 2 ;;
 esac
 # The Python tests, and the processes they start, find the instrumented
@@ -103,7 +103,8 @@ cp "$build"/vorl-python/_vorl_ext*.so "$pkg/"
 # design, and each would be reported as a leak.  pytest captures Python's
 # streams only: a finding ends the process in the middle of a test, and a
 # report written into pytest's capture of the file descriptors would be lost
-# with it.
+# with it.  The package folder comes first on PYTHONPATH, before the
+# user's own folders, where the NumPy the set-up checked may lie.
 preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)"
-(cd tests && PYTHONPATH="$pkg_root" LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 \
+(cd tests && PYTHONPATH="$pkg_root${PYTHONPATH:+:$PYTHONPATH}" LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 \
   "$PY" -m pytest -q --capture=sys python)

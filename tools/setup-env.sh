@@ -18,6 +18,10 @@ NEEDED_PACKAGES=()
 # The checkout as one spelling, its symbolic links resolved, so that the
 # paths below compare as text.
 CHECKOUT=$(pwd -P)
+# The scripts run from the checkout: a PYTHON given as a relative path is
+# taken from there, as VORL_BUILD_DIR is, and made absolute, since the
+# example and the tests run in folders below it.
+if [[ ${PYTHON:-} == */* && $PYTHON != /* ]]; then PYTHON=$CHECKOUT/$PYTHON; fi
 # Where an interpreter that cannot take the package gets its virtual
 # environment.
 VENV_DIR=$CHECKOUT/.venv
@@ -579,7 +583,7 @@ check_build_tools() {
   else
     problems+=("the C++ compiler ${cxx[*]} does not run")
   fi
-  version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([^ ]*\).*/\1/p')
+  version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([^ ]*\).*/\1/p') || version=""
   if [ -z "$version" ]; then
     problems+=("cmake does not run")
   elif ! at_least "$version" "$need_cmake"; then
@@ -741,8 +745,9 @@ build_requirements() {
   for_this+=" ${REQUIREMENTS[*]}"
   if [ ! -f "$stamp" ] || [ "$(<"$stamp")" != "$for_this" ]; then
     rm -rf -- "$BUILD_REQUIREMENTS"
-    "$PY" -m pip install --quiet --disable-pip-version-check --no-warn-conflicts --target "$BUILD_REQUIREMENTS" \
-      "${REQUIREMENTS[@]}"
+    # pip refuses --target beside --user, which a user's pip settings may ask for.
+    PIP_USER=0 "$PY" -m pip install --quiet --disable-pip-version-check --no-warn-conflicts \
+      --target "$BUILD_REQUIREMENTS" "${REQUIREMENTS[@]}"
     printf '%s\n' "$for_this" >"$stamp"
   fi
   out=$(with_build_requirements "$PY" -c 'import numpy; print(numpy.__version__, numpy.get_include())')

@@ -113,9 +113,14 @@ NEEDS = "vorl needs g++ 12 or Clang 16, and CMake 3.24, or newer (Debian 12 and 
     (("clang", 16), "4.1.2", None),
     (("g++", 11), "3.25.1", f"the C++ compiler c++ is g++ 11: {NEEDS}"),
     (("clang", 15), "3.22.1", f"the C++ compiler c++ is Clang 15 and cmake is 3.22.1: {NEEDS}"),
-], ids=["g++ 12, CMake 3.24", "Clang 16, CMake 4", "g++ 11", "Clang 15 and CMake 3.22"])
+    (("g++", 12), "3.24.0-rc1", f"cmake is 3.24.0-rc1: {NEEDS}"),
+    (("g++", 11), None, f"the C++ compiler c++ is g++ 11 and cmake does not run: {NEEDS}"),
+], ids=["g++ 12, CMake 3.24", "Clang 16, CMake 4", "g++ 11", "Clang 15 and CMake 3.22", "a pre-release of CMake 3.24",
+        "g++ 11, and no cmake"])
 def test_build_tools_too_old_are_named_before_the_build(tmp_path, cxx, cmake, said):
-    model = Debian(tmp_path, cxx=cxx, cmake=cmake)
+    model = Debian(tmp_path, cxx=cxx, cmake=cmake or "")
+    if cmake is None:
+        (model.bin / "cmake").unlink()
     proc = model.run(*sourced("check_build_tools\necho checked\n"))
     if said is None:
         assert (proc.returncode, proc.stdout, proc.stderr) == (0, "checked\n", "")

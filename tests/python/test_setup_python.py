@@ -306,6 +306,26 @@ def test_a_venv_just_made_that_cannot_take_the_package_stops_in_one_line(tmp_pat
 
 
 
+def test_a_relative_python_is_taken_from_the_checkout(tmp_path, pythons):
+    """As VORL_BUILD_DIR is, and made absolute: the example and the tests
+    run in folders below the checkout."""
+    model = debian(tmp_path, pythons, BUILD_TOOLS)
+    shutil.copytree(pythons["with_pip"], model.checkout / "env", symlinks=True)
+    proc = model.run(*SET_UP, python="env/bin/python")
+    assert proc.returncode == 0, proc.stdout + proc.stderr
+    assert proc.stdout.splitlines() == [f"PY={model.checkout / 'env' / 'bin' / 'python'}"]
+
+
+def test_the_build_requirements_install_despite_a_user_install_setting(tmp_path):
+    """pip refuses --target beside --user, which PIP_USER (or pip's own
+    settings) may ask for."""
+    python = venv(tmp_path / "env")
+    checkout = stand_in_checkout(tmp_path / "checkout")
+    proc = subprocess.run(sourced(f'PY={shlex.quote(str(python))}\nbuild_requirements build\necho "$BUILD_NUMPY"'),
+                          cwd=checkout, env=clean_env(PIP_USER="1"), capture_output=True, text=True, timeout=600)
+    assert proc.returncode == 0 and proc.stdout.startswith("2."), proc.stdout + proc.stderr
+
+
 def sanitizer_checkout(model):
     (model.checkout / "tools").mkdir()
     for name in ("run-sanitizers.sh", "setup-env.sh"):
@@ -341,6 +361,9 @@ def test_sanitizer_tests_refuse_a_checkout_whose_path_holds_a_colon(tmp_path):
     assert lines[0].startswith("building the core and the C++ tests with AddressSanitizer") and lines[-1] == (
         "ctest --output-on-failure -j 2"), proc.stdout
     assert "which was configured for " in lines[0] and sorted(os.listdir(tree)) == [], lines[0]
+
+    proc = model.run(*script, "--cpp-only", "--other")
+    assert (proc.returncode, proc.stdout) == (2, "") and proc.stderr.startswith("usage: "), proc.stderr
 
 
 # The checkout of the builds below: the project's own pyproject.toml and
