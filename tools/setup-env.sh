@@ -414,11 +414,11 @@ upgrade_pip() {
 # environment comes before the base's, but not before the user's site or
 # PYTHONPATH.
 numpy_problem() {
-  local need py
+  local need
   need=$(min_numpy)
-  py=$(quoted "$1")
   [ "$PY_NUMPY" = - ] || at_least "$PY_NUMPY" "$need" && return 0
-  local found="NumPy $PY_NUMPY in $PY_NUMPY_DIR" fix
+  local found="NumPy $PY_NUMPY in $PY_NUMPY_DIR" fix py
+  py=$(quoted "$1")
   case $PY_NUMPY_FROM in
     pythonpath)
       found+=" (a folder of PYTHONPATH)"
@@ -463,8 +463,8 @@ check_venv() {
       "takes packages itself (an active virtual environment's)"
   fi
   [ "$VENV_STATE" != theirs ] ||
-    fail "$VENV_DIR cannot be used: $VENV_PROBLEM; these scripts did not make it," \
-      "so they leave it as it is: remove it to have it made anew"
+    fail "$VENV_DIR cannot be used: $VENV_PROBLEM; $VENV_WHOSE, so they leave it as it is:" \
+      "remove it to have it made anew"
   if [ "$VENV_STATE" = usable ]; then
     problem=$(read_python_facts "$VENV_DIR/bin/python" && numpy_problem "$VENV_DIR/bin/python")
     [ -z "$problem" ] || fail "$problem"
@@ -723,9 +723,9 @@ with_build_requirements() {
 # NumPy's version and headers.  They stay out of the environment vorl goes
 # into, whose NumPy, 1.x included, is never replaced; and in one folder run
 # after run, so that the units that include NumPy's headers are not compiled
-# again.  The folder records the interpreter and requirements it was
-# installed for, once pip is done, and is installed anew when either
-# differs.  pip checks what it installs there against the environment's
+# again.  Once pip is done, the folder records the base installation, the
+# extension suffix and the requirements it was installed for, and is
+# installed anew when any of them differs.  pip checks what it installs there against the environment's
 # packages, which would make it warn of conflicts with a NumPy the
 # environment does not hold.
 #

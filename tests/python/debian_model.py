@@ -7,6 +7,7 @@ and the paths dpkg owns.  PATH holds the stand-ins and the few real tools
 the scripts use, so that nothing reaches the real apt-get."""
 import shutil
 import subprocess
+import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
@@ -139,3 +140,16 @@ def hand_made_numpy(site, version):
     info.mkdir()
     (info / "METADATA").write_text(f"Metadata-Version: 2.1\nName: numpy\nVersion: {version}\n")
     return site
+
+
+def site_of(env):
+    """The site-packages folder of the virtual environment `env`."""
+    [site] = env.glob("lib/python*/site-packages")
+    return site
+
+
+def venv_with_old_numpy(checkout):
+    """A .venv of the user's in `checkout` that works, and whose NumPy is
+    older than vorl accepts."""
+    subprocess.run([sys.executable, "-m", "venv", str(checkout / ".venv")], check=True)
+    hand_made_numpy(site_of(checkout / ".venv"), "1.22.4")

@@ -15,7 +15,7 @@ import sys
 import pytest
 from packaging.specifiers import SpecifierSet
 
-from debian_model import BUILD_TOOLS, REPO, Debian, hand_made_numpy, sourced
+from debian_model import BUILD_TOOLS, REPO, Debian, sourced, venv_with_old_numpy
 
 # What a script does before it checks its build tools.
 WORK_OUT_AND_INSTALL = sourced("""need_packages g++ cmake ninja-build libtbb-dev
@@ -142,13 +142,6 @@ def test_scripts_run_through_a_symbolic_link(tmp_path, script):
     assert proc.returncode == 1 and proc.stderr.startswith(refused), proc.stderr
 
 
-def users_venv_with_old_numpy(model):
-    folder = model.checkout / ".venv"
-    subprocess.run([sys.executable, "-m", "venv", str(folder)], check=True)
-    [site] = folder.glob("lib/python*/site-packages")
-    hand_made_numpy(site, "1.22.4")
-
-
 def users_dangling_venv(model):
     (model.checkout / ".venv" / "bin").mkdir(parents=True)
     (model.checkout / ".venv" / "bin" / "python").symlink_to("/usr/bin/python3.13")
@@ -164,8 +157,8 @@ def users_dangling_venv(model):
     (lambda model: model.move_checkout("ba\\ck"), "/ba\\ck holds a '\\', which CMake reads as a '/'"),
     (users_dangling_venv, "/.venv cannot be used: its bin/python does not run (a dangling link, or the Python it was"
      " made from is gone); these scripts did not make it, so they leave it as it is"),
-    (users_venv_with_old_numpy, "/.venv/lib/python%d.%d/site-packages is older than vorl accepts (NumPy 1.23 or"
-     " newer)" % sys.version_info[:2]),
+    (lambda model: venv_with_old_numpy(model.checkout),
+     "/.venv/lib/python%d.%d/site-packages is older than vorl accepts (NumPy 1.23 or newer)" % sys.version_info[:2]),
 ], ids=["a colon in the checkout's path", "a backslash in the checkout's path", "a .venv of the user's, dangling",
         "a .venv of the user's, with too old a NumPy"])
 def test_without_python3_what_can_be_checked_is_checked_before_the_install(tmp_path, prepare, said):

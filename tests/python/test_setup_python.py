@@ -23,7 +23,7 @@ from pathlib import Path
 
 import pytest
 
-from debian_model import BUILD_TOOLS, REPO, Debian, hand_made_numpy, sourced
+from debian_model import BUILD_TOOLS, REPO, Debian, hand_made_numpy, site_of, sourced, venv_with_old_numpy
 
 VERSION = "%d.%d" % sys.version_info[:2]
 VENV_PACKAGE = f"python{VERSION}-venv"
@@ -52,11 +52,6 @@ def env_with_numpy(folder, version, *more):
     subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", f"numpy=={version}", *more],
                    check=True)
     return python
-
-
-def site_of(env):
-    [site] = env.glob("lib/python*/site-packages")
-    return site
 
 
 # Versions of NumPy with wheels for some of the interpreters the tests run on.
@@ -230,10 +225,6 @@ def python_bound_raised(model):
     raise_bound(model.checkout, 'requires-python = ">=3.10"', 'requires-python = ">=3.99"')
 
 
-def venv_with_old_numpy(model):
-    hand_made_numpy(site_of(venv(model.checkout / ".venv").parents[1]), "1.22.4")
-
-
 COLON_AND = ("/c:olon holds a ':', which would split the PATH that a virtual environment's activate script sets:"
              " python3 has no pip, so vorl would go into a virtual environment in .venv there")
 MOVE_OR_RENAME = ("; move or rename the checkout to a path without ':', or set PYTHON to an interpreter that takes"
@@ -258,7 +249,7 @@ MOVE_OR_RENAME = ("; move or rename the checkout to a path without ':', or set P
     pytest.param(None, lambda model: no_pip(model.checkout / ".venv", python=OTHER),
                  "/.venv cannot be used: it was made from Python",
                  marks=pytest.mark.skipif(OTHER is None, reason="no other Python on this machine")),
-    (None, venv_with_old_numpy,
+    (None, lambda model: venv_with_old_numpy(model.checkout),
      "/.venv/lib/python%s/site-packages is older than vorl accepts (NumPy 1.23 or newer), and the scripts keep the"
      " NumPy they find: upgrade it there (" % VERSION),
     (None, lambda model: model.move_checkout("c:olon"), COLON_AND + ", which the scripts would make" + MOVE_OR_RENAME),
