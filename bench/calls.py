@@ -23,6 +23,7 @@ from __future__ import annotations
 
 import argparse
 import importlib.metadata
+import math
 import os
 import platform
 import statistics
@@ -176,7 +177,11 @@ def run_threads(counts, seconds, rounds=5):
             mixed[t].append(throughput(t, seconds, per_thread_arrays(DTYPES)))
 
     def ratio(table, t, ref):
-        return statistics.median(a / b for a, b in zip(table[t], table[ref]))
+        """The median of the ratios within a round, over the rounds in which
+        the reference counted a call: a window shorter than a call, or one
+        that a late thread wakes after, counts none.  NaN where none did."""
+        ratios = [a / b for a, b in zip(table[t], table[ref]) if b > 0]
+        return statistics.median(ratios) if ratios else math.nan
 
     print(f"(medians of {rounds} rounds; ratios are medians of the ratios within a round)")
     print(f"{'threads':>8} {'float64':>12} {'x 1 thread':>11} {'mixed dtypes':>13} {'x 16 threads':>13}")
@@ -188,9 +193,10 @@ def run_threads(counts, seconds, rounds=5):
     if not free_threaded():
         print("(the interpreter holds a GIL: the scaling goals apply to free-threaded CPython)")
         return misses
-    if 1 in counts and 8 in counts and ratio(f64, 8, 1) < 6:
+    # A goal whose ratio could not be taken (NaN) is missed too: nothing shows it met.
+    if 1 in counts and 8 in counts and not ratio(f64, 8, 1) >= 6:
         misses.append(f"8 threads reach {ratio(f64, 8, 1):.2f}x one thread (goal 6x)")
-    if 16 in counts and 64 in counts and ratio(mixed, 64, 16) < 1:
+    if 16 in counts and 64 in counts and not ratio(mixed, 64, 16) >= 1:
         misses.append(f"64 threads, mixed dtypes: {ratio(mixed, 64, 16):.2f}x of 16 threads")
     return misses
 

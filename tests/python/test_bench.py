@@ -31,8 +31,10 @@ def test_smoke_run_writes_json(tmp_path):
 
 
 def test_small_calls_script_runs():
+    """With windows shorter than a call, most count none: the script says so
+    in its table and goes on, whatever the load."""
     script = RUN.parent / "calls.py"
-    proc = subprocess.run([sys.executable, str(script), "--seconds", "0.01", "--threads", "1,2", "--rounds", "2"],
+    proc = subprocess.run([sys.executable, str(script), "--seconds", "0.00001", "--threads", "1,2,8", "--rounds", "2"],
                           capture_output=True, text=True, timeout=300)
     assert proc.returncode == 0, proc.stdout + proc.stderr
     for dtype in ("float32", "float64", "complex64", "complex128"):

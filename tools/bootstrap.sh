@@ -1,0 +1,47 @@
+# bash tools/bootstrap.sh COMMAND [ARGUMENTS], the start of every set-up
+# command: what must happen before an interpreter can run the driver,
+# tools/setup_driver.py, which decides the rest.
+set -euo pipefail
+# Through the real path: a script may be run through a symbolic link.
+cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
+fail() { echo "$*" >&2; exit 1; }
+
+# A relative PYTHON is a path from the checkout, as VORL_BUILD_DIR is.
+if [[ ${PYTHON:-} == */* && $PYTHON != /* ]]; then export PYTHON=$PWD/$PYTHON; fi
+python=${PYTHON:-python3} named=${PYTHON:+PYTHON=$PYTHON}
+packages=(g++ cmake ninja-build libtbb-dev)
+case ${1:-} in
+  example) ;;
+  ci) packages+=(libgtest-dev clang-16 libc++-16-dev libc++abi-16-dev) ;;
+  *) packages+=(libgtest-dev) ;;
+esac
+if command -v "$python" >/dev/null; then
+  # The driver needs 3.10.  -S -E: nothing of the site's may answer first.
+  version=$("$python" -S -E -c 'import sys; print("%d.%d" % sys.version_info[:2])' </dev/null 2>/dev/null |
+    head -n 1) || true
+  [[ $version =~ ^3\.([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -ge 10 ] ||
+    fail "${named:-python3} is not Python 3.10 or newer${version:+ (it is Python $version)}: set PYTHON to one"
+  packages+=($("$python" tools/setup_driver.py debian-packages "$@" </dev/null | tail -n 1))
+elif [ -n "$named" ]; then
+  fail "$named names no program: set PYTHON to a Python 3.10 or newer"
+else # Debian's, externally managed, will need a virtual environment.
+  packages+=(python3 python3-venv python3-dev)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  for_root="as root, run 'apt-get update && apt-get install ${missing[*]}', then run this again" sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || fail "missing Debian packages, and no sudo to install them: $for_root"
+    sudo=(sudo)
+  fi
+  echo "installing the Debian packages ${missing[*]} with ${sudo:+sudo }apt-get ..."
+  # One sudo for both, so that it asks for a password at most once.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
+    'apt-get update -qq && apt-get install -y -qq "$@" >/dev/null' sh "${missing[@]}" ||
+    fail "installing the Debian packages failed (said above): once that is mended, $for_root"
+fi
+exec "$python" tools/setup_driver.py "$@"
