@@ -53,11 +53,9 @@ def build(*command, **options):
     done = subprocess.run([str(word) for word in command], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, errors="replace", **options)
     if done.returncode:
-        for line in done.stdout.splitlines():
-            if "vorl needs " in line:
-                sys.exit(line.strip())
-        sys.stdout.write(done.stdout)
-        sys.exit(done.returncode)
+        floor = [line.strip() for line in done.stdout.splitlines() if "vorl needs " in line]
+        sys.stdout.write("" if floor else done.stdout)
+        sys.exit(floor[0] if floor else done.returncode)
 
 
 def answer(*command, timeout=300, env=None):
@@ -96,21 +94,19 @@ def floor_of(requirements, name):
 
 
 def pip_version(python):
-    """The version of the pip that `python` runs, or None: one that an
-    interrupted install left behind imports, and runs no command."""
+    """The version of the pip `python` runs, or None (one an interrupted install left imports, and runs nothing)."""
     found = re.search(r"^pip (\S+) from ", answer(python, "-m", "pip", "--version"), re.M)
     return found and found[1]
 
 
 def has_ensurepip():
-    try:  # Debian's own is in python3.X-venv.
-        return bool(importlib.import_module("ensurepip"))
+    try:
+        return bool(importlib.import_module("ensurepip"))  # Debian's is in python3.X-venv.
     except ImportError:
         return False
 
 
-def why_venv(pip):
-    """Why this interpreter, whose pip is `pip`, cannot take vorl itself, or None."""
+def why_venv(pip):  # why this interpreter, whose pip is `pip`, cannot take vorl itself
     if sys.prefix == sys.base_prefix and Path(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED").is_file():
         return "is externally managed"
     return None if pip else "has no pip that runs"
@@ -184,7 +180,7 @@ def check_paths(tree):
 
 def kept_numpy(need):
     """The NumPy an import finds here, which the run keeps: (version, folder), or None."""
-    sys.dont_write_bytecode = True
+    sys.dont_write_bytecode = True  # the environment may not be the scripts'.
     try:
         import numpy
     except Exception as error:
@@ -199,16 +195,14 @@ def kept_numpy(need):
     return version, folder
 
 
-def with_path(folder):
-    """The environment with `folder` first on Python's path."""
+def with_path(folder):  # the environment with `folder` first on Python's path
     return dict(os.environ, PYTHONPATH=os.pathsep.join([str(folder), *filter(None, [os.environ.get("PYTHONPATH")])]))
 
 
 def build_requirements(tree, requires):
-    """Installs the build's own requirements, a NumPy 2 among them, in the
+    """The build's own requirements, a NumPy 2 among them, installed in the
     tree: out of the environment, whose NumPy is kept, and in one place run
-    after run, so that a build compiles only what changed.  Returns the
-    environment that reaches them, and that NumPy's version and headers."""
+    after run, so that a build compiles only what changed."""
     folder = tree / "build-requirements"
     made_for, stamp = repr((sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"), requires)), folder / ".made-for"
     if not stamp.is_file() or stamp.read_text() != made_for:
@@ -223,9 +217,8 @@ def build_requirements(tree, requires):
     return (env, *said.splitlines()[-1].split(" ", 1))
 
 
-def prepare(command, tree, project):
-    """The environment, and what the run needs in it; returns the build's
-    environment and NumPy headers."""
+def prepare(command, tree):
+    """The environment, and what the run needs there: the build's environment, NumPy headers and pyproject.toml."""
     pip = pip_version(sys.executable)
     why = why_venv(pip)
     if why:
@@ -233,6 +226,11 @@ def prepare(command, tree, project):
     if not at_least(pip, PIP_FLOOR):
         sys.exit(f"{NAMED} has pip {pip}, and the build needs pip {PIP_FLOOR} or newer: run"
                  f" '{shlex.quote(sys.executable)} -m pip install --upgrade pip', or set PYTHON to another interpreter")
+    try:
+        import tomllib
+    except ModuleNotFoundError:  # Python 3.10: pip carries it.
+        from pip._vendor import tomli as tomllib
+    project = tomllib.loads((CHECKOUT / "pyproject.toml").read_text(encoding="utf-8"))
     wanted = list(project["project"]["dependencies"])
     kept = kept_numpy(floor_of(wanted, "numpy"))
     env, version, include = build_requirements(tree, project["build-system"]["requires"])
@@ -242,13 +240,12 @@ def prepare(command, tree, project):
     if kept and kept[0] != version:
         print(f"NumPy {kept[0]} stays in {kept[1]}; vorl is built against NumPy {version}, which the build keeps to"
               f" itself in {tree / 'build-requirements'}")
-    return env, include
+    return env, include, project
 
 
 def install_and_run(command, tree, env, include):
-    """Builds vorl in the tree, on its own requirements (an isolated build
-    would have new paths each time, and compile again every unit that
-    includes NumPy's headers), installs it, and runs the example or the tests."""
+    """Builds vorl in the tree on its own requirements (an isolated build would have new paths each time,
+    and compile again every unit that includes NumPy's headers), and runs the example or the tests."""
     werror = os.environ.get("VORL_WERROR", "ON")
     tests = [] if command == "example" else ["--config-settings", "cmake.define.VORL_BUILD_TESTS=ON",
                                              "--config-settings", f"cmake.define.VORL_WERROR={werror}"]
@@ -274,11 +271,10 @@ def sanitizers(tree, env=None, include=None):
     if cache.is_file() and f"CMAKE_HOME_DIRECTORY:INTERNAL={CHECKOUT}\n" not in cache.read_text(errors="replace"):
         cache.unlink()
         shutil.rmtree(tree / "CMakeFiles", ignore_errors=True)
-    # Undefined behaviour is fatal; frame pointers and line tables make the
-    # reports readable.  Warnings are the regular build's (instrumented, GCC
-    # warns where nothing is wrong).  Globals stay uninstrumented: GCC's
-    # descriptors point into COMDAT sections of std::source_location
-    # constants that the link may drop; heap and stack stay checked.
+    # Undefined behaviour is fatal; frame pointers and line tables make reports
+    # readable.  Warnings are the regular build's: instrumented, GCC warns where
+    # nothing is wrong.  Globals stay uninstrumented: GCC's descriptors point
+    # into COMDAT sections of std::source_location constants the link may drop.
     flags = ("-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0"
              " -fno-omit-frame-pointer -g1")
     python = [f"-DPython_EXECUTABLE={sys.executable}", f"-DVORL_NUMPY_INCLUDE={include}"] if env else []
@@ -299,10 +295,9 @@ def sanitizers(tree, env=None, include=None):
     for file in [*(CHECKOUT / "vorl-python" / "python" / "vorl").glob("*.py"), *(tree / "vorl-python").glob("*.so")]:
         shutil.copy(file, package)
     # The interpreter is not instrumented: the sanitizer's runtime loads first,
-    # and the C++ runtime with it, or the first exception the extension throws
-    # ends the process unhooked.  CPython keeps objects alive until exit by
-    # design, so leaks are no findings here.  pytest captures Python's streams
-    # only: a report written as the process ends is not lost.
+    # and the C++ runtime with it, or the extension's first exception ends the
+    # process unhooked.  CPython keeps objects alive until exit by design, so
+    # leaks are no findings; pytest leaves the file descriptors to the reports.
     preload = [answer("g++", f"-print-file-name={library}").strip() for library in ("libasan.so", "libstdc++.so")]
     run(sys.executable, "-m", "pytest", "-q", "--capture=sys", "python", cwd=CHECKOUT / "tests",
         env=dict(with_path(tree / "python"), LD_PRELOAD=" ".join(preload), ASAN_OPTIONS="detect_leaks=0"))
@@ -328,12 +323,7 @@ def main():
     check_paths(tree)
     if options:
         return sanitizers(tree)
-    try:
-        import tomllib
-    except ModuleNotFoundError:  # Python 3.10: pip carries it.
-        from pip._vendor import tomli as tomllib
-    project = tomllib.loads((CHECKOUT / "pyproject.toml").read_text(encoding="utf-8"))
-    env, include = prepare(command, tree, project)
+    env, include, project = prepare(command, tree)
     if command == "ci":  # CI's own checks, in this run's environment.
         sys.path.insert(0, str(CHECKOUT / ".ci"))
         return __import__("checks").run(sys.modules[__name__], tree, include, project)

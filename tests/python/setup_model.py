@@ -101,10 +101,14 @@ def without_pip(root):
 
 
 def hand_made_env(folder, pip="24.0", *options):
-    """A virtual environment whose pip only says its version: enough for
-    whatever stops before pip installs anything."""
+    """A virtual environment whose pip only says its version, and carries the
+    TOML reader a pip carries (for Python 3.10): enough for whatever stops
+    before pip installs anything."""
     python = venv(folder, "--without-pip", *options)
-    (site_of(folder) / "pip").mkdir()
+    tomli = Path(importlib.util.find_spec("pip").origin).parent / "_vendor" / "tomli"
+    if tomli.is_dir():
+        shutil.copytree(tomli, site_of(folder) / "pip" / "_vendor" / "tomli")
+    (site_of(folder) / "pip").mkdir(exist_ok=True)
     (site_of(folder) / "pip" / "__main__.py").write_text(
         f"import sys\nprint('pip {pip} from %s (python %d.%d)' % ((__file__,) + sys.version_info[:2]))\n")
     return python

@@ -72,7 +72,9 @@ def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, machi
     if numpy:
         assert numpy_of(python) == before
         assert subprocess.run([python, "-c", "import needs_numpy, vorl"], env=clean_env()).returncode == 0
-        assert len(stays) == 1 and stays[0].startswith(f"NumPy {before[0]} stays in {site_of(python.parents[1])};")
+        [built] = [p.name[len("numpy-"):-len(".dist-info")] for p in (tree / "build-requirements").glob("numpy-*.dist-info")]
+        said = [f"NumPy {before[0]} stays in {site_of(python.parents[1])}; vorl is built against NumPy {built}"]
+        assert [line[:len(said[0])] for line in stays] == (said if built != before[0] else []), stays
     else:
         assert stays == [] and numpy_of(python)[0].startswith("2.")
 
