@@ -246,7 +246,10 @@ class Machine:
     def run(self, script, *arguments, python=None, cwd=None, **variables):
         """Runs tools/`script` (or the script `script` names, a path) in the
         checkout, with PYTHON when given, and `variables`."""
-        env = {"PATH": self.path, "HOME": os.environ.get("HOME", "/root"), **variables}
+        # The sanitizer runtime, under which the extension installed here may
+        # have been built, goes with it.
+        env = {"PATH": self.path, "HOME": os.environ.get("HOME", "/root"), **variables,
+               **{k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}}
         if python:
             env["PYTHON"] = str(python)
         return subprocess.run([shutil.which("bash"), str(self.checkout / "tools" / script), *arguments],

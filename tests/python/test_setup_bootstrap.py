@@ -10,7 +10,7 @@ import re
 
 import pytest
 
-from setup_model import BUILD_TOOLS, PYTHON_PACKAGES, TEST_TOOLS, Machine
+from setup_model import BUILD_TOOLS, PYTHON_PACKAGES, TEST_TOOLS, Machine, hand_made_env, hand_made_numpy, site_of
 from setup_model import without_pip as python_without_pip
 
 pytestmark = pytest.mark.setup
@@ -46,17 +46,25 @@ ALL = TEST_TOOLS + ["python3", "python3-venv", "python3-dev"]
          apt=BUILD_TOOLS[1:] + ["python3", "python3-venv", "python3-dev"]),
     dict(id="sudo, Debian's python3 without its packages", uid=1000, sudo="allowed", installed=["g++", "cmake"],
          python3="installed", apt=TEST_TOOLS[2:] + PYTHON_PACKAGES),
+    dict(id="the same, with a sitecustomize that prints as Python starts", uid=1000, sudo="allowed",
+         installed=["g++", "cmake"], python3="installed", apt=TEST_TOOLS[2:] + PYTHON_PACKAGES, talks=True),
 ], ids=lambda case: case["id"])
 def test_one_apt_get_round_installs_what_is_missing(tmp_path, without_pip, case):
     model = machine(tmp_path, without_pip, python3=case["python3"], uid=case["uid"], sudo=case["sudo"],
                     installed=case["installed"])
-    proc = model.run(case.get("script", "run-tests.sh"))
+    variables = {}
+    if case.get("talks"):
+        (tmp_path / "site").mkdir()
+        (tmp_path / "site" / "sitecustomize.py").write_text("print('hello')\nprint('python3.11-dbg')\n")
+        variables["PYTHONPATH"] = str(tmp_path / "site")
+    proc = model.run(case.get("script", "run-tests.sh"), **variables)
     assert reached_the_driver(proc), proc.stdout + proc.stderr
     through = ["sudo env"] if case["sudo"] else []
     assert model.calls() == through + ["apt-get update -qq", f"apt-get install -y -qq {' '.join(case['apt'])}"]
-    assert proc.stdout.splitlines()[0].startswith(f"installing the Debian packages {' '.join(case['apt'])} with ")
+    said = [line for line in proc.stdout.splitlines() if line.startswith("installing")]
+    assert said[0].startswith(f"installing the Debian packages {' '.join(case['apt'])} with "), proc.stdout
     # Installed, so not asked for again.
-    again = model.run(case.get("script", "run-tests.sh"))
+    again = model.run(case.get("script", "run-tests.sh"), **variables)
     assert reached_the_driver(again) and len(model.calls()) == len(through) + 2, again.stdout + again.stderr
 
 
@@ -115,3 +123,13 @@ def test_scripts_run_through_a_symbolic_link(tmp_path, without_pip, script):
     link.symlink_to(model.checkout / "tools" / script)
     proc = model.run(link, cwd=tmp_path)
     assert reached_the_driver(proc), proc.stdout + proc.stderr
+
+
+def test_a_relative_python_is_taken_from_the_checkout(tmp_path, without_pip):
+    """As VORL_BUILD_DIR is, wherever the script is run from: the run gets as
+    far as that interpreter's NumPy."""
+    model = machine(tmp_path, without_pip)
+    hand_made_env(model.checkout / "env")
+    hand_made_numpy(site_of(model.checkout / "env"), "1.22.4")
+    proc = model.run("run-example.sh", python="env/bin/python", cwd=tmp_path)
+    assert proc.returncode == 1 and f"NumPy 1.22.4 in {site_of(model.checkout / 'env')}" in proc.stderr, proc.stderr

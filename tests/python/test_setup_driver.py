@@ -9,6 +9,7 @@ at a NumPy 1.22.4 on PYTHONPATH, which the driver refuses once it has chosen
 the environment, before pip installs anything."""
 import importlib.util
 import itertools
+import os
 import re
 import shutil
 import subprocess
@@ -212,6 +213,16 @@ def editable(tmp_path):
     return python, {}, tmp_path / "numpy source"
 
 
+def talking_at_start_up(tmp_path):
+    """A sitecustomize that prints as Python starts."""
+    python, variables, folder = in_env("1.22.4")(tmp_path)
+    (folder / "sitecustomize.py").write_text("print('NumPy 2.1.0 in /elsewhere')\nprint()\nprint('-')\n")
+    # Run before, as it would have been: its bytecode is there.
+    subprocess.run([python, "-c", "pass"], check=True, capture_output=True,
+                   env={k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"})
+    return python, variables, folder
+
+
 def dependencies_over_lines(tmp_path):
     """pyproject.toml as a TOML formatter writes it, the floor after another
     specifier, and a comment."""
@@ -225,10 +236,11 @@ def dependencies_over_lines(tmp_path):
     (on_pythonpath, "1.22.4"),
     (in_user_site, "1.22.4"),
     (editable, "1.22.4"),
+    (talking_at_start_up, "1.22.4"),
     (dependencies_over_lines, "1.22.4"),
 ], ids=["in the environment", "a pre-release of the floor", "a development release of the floor",
         "on PYTHONPATH, before the environment's own", "in the user's site, before a venv's", "editable",
-        "dependencies over several lines"])
+        "a sitecustomize that prints", "dependencies over several lines"])
 def test_a_numpy_older_than_vorl_takes_is_refused(tmp_path, prepare, version):
     model = Machine(tmp_path)
     python, variables, folder, *dependencies = prepare(tmp_path)
@@ -237,7 +249,7 @@ def test_a_numpy_older_than_vorl_takes_is_refused(tmp_path, prepare, version):
         pyproject.write_text(pyproject.read_text().replace('["numpy>=1.23"]', dependencies[0]))
     before = snapshot(tmp_path / "env")
     proc = model.run("run-tests.sh", python=python, **variables)
-    assert (proc.returncode, proc.stdout) == (1, ""), proc.stdout + proc.stderr
+    assert proc.returncode == 1 and "NumPy 2.1.0" not in proc.stderr, proc.stdout + proc.stderr
     [line] = proc.stderr.splitlines()
     assert f"NumPy {version} in {folder} is older than NumPy 1.23" in line, line
     assert snapshot(tmp_path / "env") == before and not (model.checkout / "build").exists()
