@@ -10,11 +10,8 @@ fail() { echo "$*" >&2; exit 1; }
 if [[ ${PYTHON:-} == */* && $PYTHON != /* ]]; then export PYTHON=$PWD/$PYTHON; fi
 python=${PYTHON:-python3} named=${PYTHON:+PYTHON=$PYTHON}
 packages=(g++ cmake ninja-build libtbb-dev)
-case ${1:-} in
-  example) ;;
-  ci) packages+=(libgtest-dev clang-16 libc++-16-dev libc++abi-16-dev) ;;
-  *) packages+=(libgtest-dev) ;;
-esac
+[ "${1:-}" = example ] || packages+=(libgtest-dev)
+[ "${1:-}" != ci ] || packages+=(clang-16 libc++-16-dev libc++abi-16-dev)
 if command -v "$python" >/dev/null; then
   # The driver needs 3.10.  -S -E: nothing of the site's may answer first.
   version=$("$python" -S -E -c 'import sys; print("%d.%d" % sys.version_info[:2])' </dev/null 2>/dev/null |

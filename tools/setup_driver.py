@@ -4,7 +4,7 @@ into, its pip, the NumPy an import finds there, the build tree's own
 requirements, vorl's dependencies, the build, and then what the command runs.
 A refusal is one line; anything later is pip's, CMake's, the compiler's or
 pytest's own output."""
-import importlib
+import importlib.util
 import os
 import re
 import shlex
@@ -156,8 +156,7 @@ def enter_venv(why):
         problem = venv_problem(True)
         if problem:
             sys.exit(f"{VENV}, just made, cannot be used: {problem}: set PYTHON to another interpreter")
-    python = str(VENV / "bin" / "python")
-    os.execv(python, [python, __file__, *sys.argv[1:]])
+    os.execv(VENV / "bin" / "python", [VENV / "bin" / "python", __file__, *sys.argv[1:]])
 
 
 def debian_packages():
@@ -186,8 +185,13 @@ def kept_numpy(need):
     except Exception as error:
         if isinstance(error, ModuleNotFoundError) and error.name == "numpy":
             return None
-        said = (str(error).splitlines() or [type(error).__name__])[0]
-        sys.exit(f"NumPy does not import with {sys.executable} ({said}): mend it, or set PYTHON to another interpreter")
+        # NumPy's own message opens with advice; the error it was raised in says what failed.
+        cause = error.__cause__ or error.__context__ or error
+        said = next(filter(None, map(str.strip, str(cause).splitlines())), type(cause).__name__)
+        spec = importlib.util.find_spec("numpy")
+        where = Path(spec.submodule_search_locations[0]).parent if spec and spec.submodule_search_locations else "?"
+        sys.exit(f"the NumPy in {where} does not import with {sys.executable} ({said}): mend it, or set PYTHON to"
+                 " another interpreter")
     version, folder = getattr(numpy, "__version__", "of no version"), Path(numpy.__path__[0]).parent
     if not at_least(version, need):
         sys.exit(f"NumPy {version} in {folder} is older than NumPy {need}, the oldest vorl runs on; the scripts keep"
@@ -289,11 +293,11 @@ def sanitizers(tree, env=None, include=None):
     run("ctest", "--output-on-failure", "-j", jobs, cwd=tree)
     if not env:
         return
-    package = tree / "python" / "vorl"
-    shutil.rmtree(package, ignore_errors=True)
-    package.mkdir(parents=True)
-    for file in [*(CHECKOUT / "vorl-python" / "python" / "vorl").glob("*.py"), *(tree / "vorl-python").glob("*.so")]:
-        shutil.copy(file, package)
+    shutil.rmtree(tree / "python", ignore_errors=True)
+    shutil.copytree(CHECKOUT / "vorl-python" / "python" / "vorl", tree / "python" / "vorl",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    for file in (tree / "vorl-python").glob("*.so"):
+        shutil.copy(file, tree / "python" / "vorl")
     # The interpreter is not instrumented: the sanitizer's runtime loads first,
     # and the C++ runtime with it, or the extension's first exception ends the
     # process unhooked.  CPython keeps objects alive until exit by design, so
@@ -314,9 +318,7 @@ def main():
     if query:
         return print(" ".join([] if options else debian_packages()))
     os.environ.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(len(os.sched_getaffinity(0))))
-    # vorl and its dependencies go into the environment, whatever a user's
-    # pip settings say of --user (which pip refuses in a venv, and with --target).
-    os.environ["PIP_USER"] = "0"
+    os.environ["PIP_USER"] = "0"  # into the environment chosen: pip refuses --user in a venv, and with --target
     spelt = os.environ.get("VORL_BUILD_DIR") if command in ("tests", "ci") else None
     default = {"example": "build/example", "sanitizers": "build/sanitize"}.get(command, "build/dev")
     tree = Path(os.path.realpath(CHECKOUT / (spelt or default)))

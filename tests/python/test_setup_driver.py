@@ -229,19 +229,34 @@ def dependencies_over_lines(tmp_path):
     return (*in_env("1.22.4")(tmp_path)[:2], site_of(tmp_path / "env"), '[\n    "numpy<3,>=1.23",  # the floor\n]')
 
 
-@pytest.mark.parametrize("prepare, version", [
-    (in_env("1.22.4"), "1.22.4"),
-    (in_env("1.23.0rc1"), "1.23.0rc1"),
-    (in_env("1.23.0.dev0"), "1.23.0.dev0"),
-    (on_pythonpath, "1.22.4"),
-    (in_user_site, "1.22.4"),
-    (editable, "1.22.4"),
-    (talking_at_start_up, "1.22.4"),
-    (dependencies_over_lines, "1.22.4"),
+def built_for_another_python(tmp_path):
+    """As NumPy fails where its compiled part is missing: advice first, and
+    the error it was raised in."""
+    python, variables, folder = on_pythonpath(tmp_path)
+    (folder / "numpy" / "__init__.py").write_text(
+        "try:\n    import numpy._multiarray_umath\nexcept ImportError:\n"
+        "    raise ImportError('\\n\\nIMPORTANT: PLEASE READ THIS FOR ADVICE\\n')\n")
+    return python, variables, folder
+
+
+OLDER = "NumPy {version} in {folder} is older than NumPy 1.23, the oldest vorl runs on"
+
+
+@pytest.mark.parametrize("prepare, said", [
+    (in_env("1.22.4"), OLDER.replace("{version}", "1.22.4")),
+    (in_env("1.23.0rc1"), OLDER.replace("{version}", "1.23.0rc1")),
+    (in_env("1.23.0.dev0"), OLDER.replace("{version}", "1.23.0.dev0")),
+    (on_pythonpath, OLDER.replace("{version}", "1.22.4")),
+    (in_user_site, OLDER.replace("{version}", "1.22.4")),
+    (editable, OLDER.replace("{version}", "1.22.4")),
+    (talking_at_start_up, OLDER.replace("{version}", "1.22.4")),
+    (dependencies_over_lines, OLDER.replace("{version}", "1.22.4")),
+    (built_for_another_python, "the NumPy in {folder} does not import with {python} (No module named"
+                               " 'numpy._multiarray_umath')"),
 ], ids=["in the environment", "a pre-release of the floor", "a development release of the floor",
         "on PYTHONPATH, before the environment's own", "in the user's site, before a venv's", "editable",
-        "a sitecustomize that prints", "dependencies over several lines"])
-def test_a_numpy_older_than_vorl_takes_is_refused(tmp_path, prepare, version):
+        "a sitecustomize that prints", "dependencies over several lines", "one that does not import"])
+def test_a_numpy_vorl_cannot_take_is_refused(tmp_path, prepare, said):
     model = Machine(tmp_path)
     python, variables, folder, *dependencies = prepare(tmp_path)
     if dependencies:
@@ -251,7 +266,7 @@ def test_a_numpy_older_than_vorl_takes_is_refused(tmp_path, prepare, version):
     proc = model.run("run-tests.sh", python=python, **variables)
     assert proc.returncode == 1 and "NumPy 2.1.0" not in proc.stderr, proc.stdout + proc.stderr
     [line] = proc.stderr.splitlines()
-    assert f"NumPy {version} in {folder} is older than NumPy 1.23" in line, line
+    assert said.replace("{folder}", str(folder)).replace("{python}", str(python)) in line, line
     assert snapshot(tmp_path / "env") == before and not (model.checkout / "build").exists()
 
 
