@@ -37,7 +37,8 @@ def env_with(folder, *packages):
         done = subprocess.run([python, "-m", "pip", "install", "--quiet", "--only-binary=:all:", *packages],
                               capture_output=True, text=True)
         if done.returncode:
-            pytest.skip(f"no wheels of {' '.join(packages)} for Python {sys.version.split()[0]}: {done.stderr[-200:]}")
+            wanted = " ".join(map(str, packages))
+            pytest.skip(f"no wheels of {wanted} for Python {sys.version.split()[0]}: {done.stderr[-200:]}")
     return python
 
 
@@ -72,7 +73,8 @@ def test_an_environment_the_scripts_did_not_make_keeps_its_numpy(tmp_path, machi
     if numpy:
         assert numpy_of(python) == before
         assert subprocess.run([python, "-c", "import needs_numpy, vorl"], env=clean_env()).returncode == 0
-        [built] = [p.name[len("numpy-"):-len(".dist-info")] for p in (tree / "build-requirements").glob("numpy-*.dist-info")]
+        [info] = (tree / "build-requirements").glob("numpy-*.dist-info")
+        built = info.name[len("numpy-"):-len(".dist-info")]
         said = [f"NumPy {before[0]} stays in {site_of(python.parents[1])}; vorl is built against NumPy {built}"]
         assert [line[:len(said[0])] for line in stays] == (said if built != before[0] else []), stays
     else:
