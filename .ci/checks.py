@@ -53,14 +53,14 @@ def run(driver, tree, include, project):
         name = re.match(r"\s*([A-Za-z0-9._-]+)", text)[1]
         pins.append(f"{name}=={driver.floor_of([text], name)}")
     oldest = found[min(found)]
-    driver.say(f"== the tests at the lower bounds: {oldest}, {' '.join(pins)}")
+    print(f"== the tests at the lower bounds: {oldest}, {' '.join(pins)}")
     folder = venv_with_vorl(driver, tree, oldest, *pins)
     driver.run(folder / "bin" / "python", "-m", "pytest", "-q", "-W", "error", "-p", "no:cacheprovider", "python",
                cwd=driver.CHECKOUT / "tests")
     shutil.rmtree(folder)
 
     for version in sorted(v for v in found if v >= (3, 13)):
-        driver.say(f"== build and import with {found[version]}")
+        print(f"== build and import with {found[version]}")
         folder = venv_with_vorl(driver, tree, found[version])
         driver.run(folder / "bin" / "python", "-c", "import vorl; print('imported vorl with', len(vorl.__all__),"
                    " 'names')", cwd=tempfile.gettempdir())
@@ -69,7 +69,7 @@ def run(driver, tree, include, project):
     # Every unit, as shipped and with libc++'s strict mode (no standard header
     # reached through another), warnings as errors; no precompiled headers,
     # so that each test unit has to include what it uses.
-    driver.say("== every unit through Clang 16's front end with libc++")
+    print("== every unit through Clang 16's front end with libc++")
     os.environ.update(CXX="clang++-16", CXXFLAGS="-stdlib=libc++")
     libcxx = driver.CHECKOUT / "build" / "libcxx"
     driver.build("cmake", "-S", driver.CHECKOUT, "-B", libcxx, "-G", "Ninja", "-DVORL_BUILD_TESTS=ON",
@@ -78,4 +78,4 @@ def run(driver, tree, include, project):
     check = [sys.executable, driver.CHECKOUT / "tools" / "check-compile.py", libcxx]
     driver.run(*check)
     driver.run(*check, "-D_LIBCPP_REMOVE_TRANSITIVE_INCLUDES")
-    driver.say("== done")
+    print("== done")
