@@ -26,6 +26,9 @@ VERSION = "%d.%d" % sys.version_info[:2]
 PYTHON_PACKAGES = [f"python{VERSION}-dev", f"python{VERSION}-venv"]
 REAL_TOOLS = ["bash", "env", "sh", "readlink", "dirname", "grep", "head", "tail"]
 MARK = ".made-by-vorl-setup"
+# The sanitizer runtime, under which the extension these tests install may
+# have been built, goes with it to every process that imports it.
+SANITIZER = {k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
 
 DPKG_QUERY = """#!/bin/sh
 PATH=/usr/bin:/bin
@@ -246,10 +249,7 @@ class Machine:
     def run(self, script, *arguments, python=None, cwd=None, **variables):
         """Runs tools/`script` (or the script `script` names, a path) in the
         checkout, with PYTHON when given, and `variables`."""
-        # The sanitizer runtime, under which the extension installed here may
-        # have been built, goes with it.
-        env = {"PATH": self.path, "HOME": os.environ.get("HOME", "/root"), **variables,
-               **{k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}}
+        env = {"PATH": self.path, "HOME": os.environ.get("HOME", "/root"), **variables, **SANITIZER}
         if python:
             env["PYTHON"] = str(python)
         return subprocess.run([shutil.which("bash"), str(self.checkout / "tools" / script), *arguments],

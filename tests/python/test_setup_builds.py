@@ -12,7 +12,7 @@ import sys
 
 import pytest
 
-from setup_model import REPO, Machine, clean_env, installed_extension, site_of, venv, wheel_needing
+from setup_model import REPO, SANITIZER, Machine, clean_env, installed_extension, site_of, venv, wheel_needing
 from setup_model import without_pip as python_without_pip
 
 pytestmark = pytest.mark.setup
@@ -113,7 +113,7 @@ def test_debian_python3_gets_a_venv_whose_advice_works_when_pasted(tmp_path, mac
     [source] = [line.strip() for line in lines if line.startswith("  source ")]
     for pasted in (python + " -c 'import sys, vorl; print(sys.prefix)'",
                    source + " && python -c 'import sys, vorl; print(sys.prefix)'"):
-        answer = subprocess.run([shutil.which("bash"), "-c", pasted], env={"PATH": "/usr/bin:/bin"},
+        answer = subprocess.run([shutil.which("bash"), "-c", pasted], env={"PATH": "/usr/bin:/bin", **SANITIZER},
                                 capture_output=True, text=True)
         assert answer.stdout.strip() == str(folder), pasted + answer.stderr
 
