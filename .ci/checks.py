@@ -11,7 +11,6 @@ import glob
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -37,8 +36,7 @@ def pythons(driver, requires_python):
     floor, found = driver.floor_of([f"python{requires_python}"], "python"), {}
     for python in sorted(glob.glob(os.path.expanduser("~/.pyenv/versions/3.*/bin/python3")) +
                          glob.glob("/usr/bin/python3.1[0-9]") + glob.glob("/usr/local/bin/python3.1[0-9]")):
-        said = subprocess.run([python, "-I", "-c", "import sys; print('%d.%d' % sys.version_info[:2])"],
-                              capture_output=True, text=True).stdout.strip()
+        said = driver.answer(python, "-I", "-c", "import sys; print('%d.%d' % sys.version_info[:2])").strip()
         if re.fullmatch(r"\d+\.\d+", said) and driver.at_least(said, floor):
             found.setdefault(tuple(map(int, said.split("."))), python)
     return found
@@ -50,7 +48,7 @@ def run(driver, tree, include, project):
         sys.exit(f"no CPython {project['project']['requires-python']} here for the tests at the lower bounds")
     pins = []
     for text in project["project"]["dependencies"] + project["project"]["optional-dependencies"]["test"]:
-        name = re.match(r"\s*([A-Za-z0-9._-]+)", text)[1]
+        name = driver.REQUIREMENT.match(text)[1]
         pins.append(f"{name}=={driver.floor_of([text], name)}")
     oldest = found[min(found)]
     print(f"== the tests at the lower bounds: {oldest}, {' '.join(pins)}")

@@ -31,12 +31,14 @@ QUIET = ["--quiet", "--disable-pip-version-check", "--root-user-action=ignore"]
 # What .venv must be made from: this interpreter's base and version.
 ABOUT = "import sys; print('Python %d.%d in %s' % (sys.version_info[:2] + (sys.base_prefix,)))"
 MADE_FROM = "Python %d.%d in %s" % (sys.version_info[:2] + (sys.base_prefix,))
+# A requirement's name, its extras, and its specifiers before any marker.
+REQUIREMENT = re.compile(r"\s*([A-Za-z0-9._-]+)\s*(?:\[[^]]*\])?([^;]*)")
 COMMANDS = {"example": [[]], "tests": [[]], "ci": [[]], "sanitizers": [[], ["--cpp-only"]]}
 
 
 def run(*command, **options):
     """Runs a command; its failure ends the run, after its own output."""
-    status = subprocess.run([str(word) for word in command], **options).returncode
+    status = subprocess.run(command, **options).returncode
     if status:
         sys.exit(status)
 
@@ -50,8 +52,8 @@ def build(*command, **options):
     if not (found and at_least(found[1], need)):
         sys.exit(f"{'CMake ' + found[1] if found else 'no cmake'} on PATH, and vorl needs CMake {need} or newer:"
                  " install a newer one (Debian 12 and 13 have it)")
-    done = subprocess.run([str(word) for word in command], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          text=True, errors="replace", **options)
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
+                          **options)
     if done.returncode:
         floor = [line.strip() for line in done.stdout.splitlines() if "vorl needs " in line]
         sys.stdout.write("" if floor else done.stdout)
@@ -62,9 +64,8 @@ def answer(*command, timeout=300, env=None):
     """What `command` prints, or nothing where it does not run; a Python asked
     writes no bytecode into an environment that is not the scripts'."""
     try:
-        return subprocess.run([str(word) for word in command], capture_output=True, text=True, errors="replace",
-                              stdin=subprocess.DEVNULL, timeout=timeout,
-                              env=dict(env or os.environ, PYTHONDONTWRITEBYTECODE="1")).stdout
+        return subprocess.run(command, capture_output=True, text=True, errors="replace", stdin=subprocess.DEVNULL,
+                              timeout=timeout, env=dict(env or os.environ, PYTHONDONTWRITEBYTECODE="1")).stdout
     except (OSError, subprocess.TimeoutExpired):
         return ""
 
@@ -87,7 +88,7 @@ def floor_of(requirements, name):
     """The version that the `>=` of the requirement of `name` names, among its
     specifiers in any order, or None."""
     for text in requirements:
-        found = re.match(r"\s*([A-Za-z0-9._-]+)\s*(?:\[[^]]*\])?([^;]*)", text)
+        found = REQUIREMENT.match(text)
         if found and re.sub(r"[-_.]+", "-", found[1]).lower() == re.sub(r"[-_.]+", "-", name).lower():
             return next((s.strip()[2:].strip() for s in found[2].split(",") if s.strip().startswith(">=")), None)
     return None
