@@ -9,18 +9,22 @@ no code generated).  The builds share the test command's tree, so only the
 binding is compiled again for each interpreter."""
 import glob
 import os
-import re
-import shutil
 import sys
 import tempfile
 from pathlib import Path
 
+from pip._vendor.packaging.requirements import Requirement
+from pip._vendor.packaging.specifiers import SpecifierSet
+from pip._vendor.packaging.version import Version
 
-def venv_with_vorl(driver, tree, python, *packages):
-    """A fresh virtual environment of `python` with `packages` from wheels,
-    and vorl built in `tree` as `pip install .` builds it: in isolation,
-    against the NumPy of its own build environment."""
-    folder = Path(tempfile.mkdtemp())
+# The CPythons CI looks for: pyenv's, and Debian's or a local build's.
+CANDIDATES = ["~/.pyenv/versions/3.*/bin/python3", "/usr/bin/python3.1[0-9]", "/usr/local/bin/python3.1[0-9]"]
+
+
+def venv_with_vorl(driver, folder, tree, python, *packages):
+    """A fresh virtual environment of `python` in `folder` with `packages`
+    from wheels, and vorl built in `tree` as `pip install .` builds it: in
+    isolation, against the NumPy of its own build environment."""
     pip = [folder / "bin" / "python", "-m", "pip", "install", *driver.QUIET]
     driver.run(python, "-m", "venv", folder)
     driver.run(*pip, "--upgrade", "pip")
@@ -28,47 +32,61 @@ def venv_with_vorl(driver, tree, python, *packages):
         driver.run(*pip, "--only-binary=:all:", *packages)
     driver.run(*pip, ".", "-C", f"build-dir={tree}", "-C", "cmake.define.VORL_NUMPY_INCLUDE=",
                "-C", "cmake.define.VORL_BUILD_TESTS=ON", "-C", "cmake.define.VORL_WERROR=ON")
-    return folder
+    return folder / "bin" / "python"
 
 
-def pythons(driver, requires_python):
-    """The CPythons here that `requires_python` accepts, by version."""
-    floor, found = driver.floor_of([f"python{requires_python}"], "python"), {}
-    for python in sorted(glob.glob(os.path.expanduser("~/.pyenv/versions/3.*/bin/python3")) +
-                         glob.glob("/usr/bin/python3.1[0-9]") + glob.glob("/usr/local/bin/python3.1[0-9]")):
-        said = driver.answer(python, "-I", "-c", "import sys; print('%d.%d' % sys.version_info[:2])").strip()
-        if re.fullmatch(r"\d+\.\d+", said) and driver.at_least(said, floor):
-            found.setdefault(tuple(map(int, said.split("."))), python)
-    return found
+def pythons(driver, requires_python, candidates):
+    """The CPythons among `candidates` whose versions `requires_python`
+    contains, one for each minor version, by version."""
+    found = {}
+    for python in sorted(candidates):
+        version = driver.ask([python, "-I"], "answer('%d.%d.%d' % sys.version_info[:3])")
+        if SpecifierSet(requires_python).contains(version, prereleases=True):
+            found.setdefault(Version(version).release[:2], python)
+    return dict(sorted(found.items()))
+
+
+def pinned(driver, text):
+    """The requirement `text` pinned to the lower bound its specifiers name,
+    its extras and markers kept; without one, CI cannot pin it."""
+    requirement = Requirement(text)
+    bounds = [Version(s.version.removesuffix(".*")) for s in requirement.specifier if s.operator in (">=", "~=", "==")]
+    if not bounds:
+        driver.refuse(f"CI tests each requirement at its lower bound, and {text!r} in pyproject.toml names none:"
+                      " give it a >=, ~= or ==")
+    requirement.specifier = SpecifierSet(f"=={max(bounds)}")
+    return str(requirement)
 
 
 def run(driver, tree, include, project):
-    found = pythons(driver, project["project"]["requires-python"])
+    requires = project["project"]["requires-python"]
+    found = pythons(driver, requires, [p for pattern in CANDIDATES for p in glob.glob(os.path.expanduser(pattern))])
     if not found:
-        sys.exit(f"no CPython {project['project']['requires-python']} here for the tests at the lower bounds")
-    pins = []
-    for text in project["project"]["dependencies"] + project["project"]["optional-dependencies"]["test"]:
-        name = driver.REQUIREMENT.match(text)[1]
-        pins.append(f"{name}=={driver.floor_of([text], name)}")
+        driver.refuse(f"no CPython {requires} here for the tests at the lower bounds")
+    pins = [pinned(driver, text) for text in
+            project["project"]["dependencies"] + project["project"]["optional-dependencies"]["test"]]
     oldest = found[min(found)]
     print(f"== the tests at the lower bounds: {oldest}, {' '.join(pins)}")
-    folder = venv_with_vorl(driver, tree, oldest, *pins)
-    driver.run(folder / "bin" / "python", "-m", "pytest", "-q", "-W", "error", "-p", "no:cacheprovider", "python",
-               cwd=driver.CHECKOUT / "tests")
-    shutil.rmtree(folder)
+    # Each environment goes however its step ends.
+    with tempfile.TemporaryDirectory() as folder:
+        python = venv_with_vorl(driver, Path(folder), tree, oldest, *pins)
+        driver.run(python, "-m", "pytest", "-q", "-W", "error", "-p", "no:cacheprovider", "python",
+                   cwd=driver.CHECKOUT / "tests")
 
-    for version in sorted(v for v in found if v >= (3, 13)):
+    for version in (v for v in found if v >= (3, 13)):
         print(f"== build and import with {found[version]}")
-        folder = venv_with_vorl(driver, tree, found[version])
-        driver.run(folder / "bin" / "python", "-c", "import vorl; print('imported vorl with', len(vorl.__all__),"
-                   " 'names')", cwd=tempfile.gettempdir())
-        shutil.rmtree(folder)
+        with tempfile.TemporaryDirectory() as folder:
+            python = venv_with_vorl(driver, Path(folder), tree, found[version])
+            driver.run(python, "-c", "import vorl; print('imported vorl with', len(vorl.__all__), 'names')",
+                       cwd=folder)
 
     # Every unit, as shipped and with libc++'s strict mode (no standard header
     # reached through another), warnings as errors; no precompiled headers,
-    # so that each test unit has to include what it uses.
-    print("== every unit through Clang 16's front end with libc++")
-    os.environ.update(CXX="clang++-16", CXXFLAGS="-stdlib=libc++")
+    # so that each test unit has to include what it uses.  The Clang is the
+    # one the bootstrap installed.
+    clang = os.environ["VORL_CI_CLANG"]
+    print(f"== every unit through Clang {clang}'s front end with libc++")
+    os.environ.update(CXX=f"clang++-{clang}", CXXFLAGS="-stdlib=libc++")
     libcxx = driver.CHECKOUT / "build" / "libcxx"
     driver.build("cmake", "-S", driver.CHECKOUT, "-B", libcxx, "-G", "Ninja", "-DVORL_BUILD_TESTS=ON",
                  "-DVORL_BUILD_PYTHON=ON", "-DVORL_WERROR=ON", "-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON",

@@ -7,19 +7,25 @@ cd "$(dirname "$(readlink -f -- "${BASH_SOURCE[0]}")")/.."
 fail() { echo "$*" >&2; exit 1; }
 
 # A relative PYTHON is a path from the checkout, as VORL_BUILD_DIR is.
-if [[ ${PYTHON:-} == */* && $PYTHON != /* ]]; then export PYTHON=$PWD/$PYTHON; fi
-python=${PYTHON:-python3} named=${PYTHON:+PYTHON=$PYTHON}
+python=${PYTHON:-python3} named=python3
+[ -z "${PYTHON:-}" ] || printf -v named 'PYTHON=%q' "$PYTHON"
 packages=(g++ cmake ninja-build libtbb-dev)
 [ "${1:-}" = example ] || packages+=(libgtest-dev)
-[ "${1:-}" != ci ] || packages+=(clang-16 libc++-16-dev libc++abi-16-dev)
+if [ "${1:-}" = ci ]; then # CI's Clang: the oldest 16 or newer the archive has, and its libc++
+  clang=$(apt-cache pkgnames clang- | grep -xE 'clang-(1[6-9]|[2-9][0-9])' | sort -t- -k2n | head -n 1) || true
+  [ -n "$clang" ] || fail "CI needs Clang 16 or newer, and apt knows of none: as root, run 'apt-get update', then this again"
+  export VORL_CI_CLANG=${clang#clang-}
+  packages+=("$clang" "libc++-$VORL_CI_CLANG-dev" "libc++abi-$VORL_CI_CLANG-dev")
+fi
 if command -v "$python" >/dev/null; then
   # The driver needs 3.10.  -S -E: nothing of the site's may answer first.
   version=$("$python" -S -E -c 'import sys; print("%d.%d" % sys.version_info[:2])' </dev/null 2>/dev/null |
     head -n 1) || true
   [[ $version =~ ^3\.([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -ge 10 ] ||
-    fail "${named:-python3} is not Python 3.10 or newer${version:+ (it is Python $version)}: set PYTHON to one"
-  packages+=($("$python" tools/setup_driver.py debian-packages "$@" </dev/null | tail -n 1))
-elif [ -n "$named" ]; then
+    fail "$named is not Python 3.10 or newer${version:+ (it is Python $version)}: set PYTHON to one"
+  # The driver answers on descriptor 3, which no output of Python's own reaches.
+  packages+=($("$python" tools/setup_driver.py debian-packages "$@" 3>&1 >/dev/null </dev/null)) || exit
+elif [ -n "${PYTHON:-}" ]; then
   fail "$named names no program: set PYTHON to a Python 3.10 or newer"
 else # Debian's, externally managed, will need a virtual environment.
   packages+=(python3 python3-venv python3-dev)

@@ -1,9 +1,9 @@
 """The set-up's driver, run by tools/bootstrap.sh, decides all that follows the
 Debian packages, once each and in order: the paths, the environment vorl goes
 into, its pip, the NumPy an import finds there, the build tree's own
-requirements, vorl's dependencies, the build, and then what the command runs.
-A refusal is one line; anything later is pip's, CMake's, the compiler's or
-pytest's own output."""
+requirements, vorl's dependencies, the build, and what the command runs.  A
+refusal is one line; the rest is pip's, CMake's, the compiler's or pytest's."""
+import ast
 import importlib.util
 import os
 import re
@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import sysconfig
+import tempfile
 from pathlib import Path
 
 CHECKOUT = Path.cwd().resolve()
@@ -21,19 +22,36 @@ VENV = CHECKOUT / ".venv"
 MARK = VENV / ".made-by-vorl-setup"
 # The first pip with --config-settings, which hands the build its tree.
 PIP_FLOOR = "22.1"
-# Found by trying: CMake, Ninja or scikit-build-core break at the first six,
-# some Ninja compiles every unit again on each run at the next eight, and ':'
-# splits the PATH and PYTHONPATH that reach .venv and the build's own
-# requirements.
-REFUSED = "\\;\"|{}'&*<>?^`:"
-NAMED = f"PYTHON={os.environ['PYTHON']}" if os.environ.get("PYTHON") else "python3"
+# Found by trying every command that builds: CMake, Ninja, GoogleTest or
+# scikit-build-core break at the first nine, some Ninja compiles every unit
+# again on each run at the next eight, and ':' splits PATH and PYTHONPATH.
+REFUSED = "\\;\"|{}#[]'&*<>?^`:"
+NAMED = f"PYTHON={shlex.quote(os.environ['PYTHON'])}" if os.environ.get("PYTHON") else "python3"
 QUIET = ["--quiet", "--disable-pip-version-check", "--root-user-action=ignore"]
 # What .venv must be made from: this interpreter's base and version.
-ABOUT = "import sys; print('Python %d.%d in %s' % (sys.version_info[:2] + (sys.base_prefix,)))"
-MADE_FROM = "Python %d.%d in %s" % (sys.version_info[:2] + (sys.base_prefix,))
-# A requirement's name, its extras, and its specifiers before any marker.
-REQUIREMENT = re.compile(r"\s*([A-Za-z0-9._-]+)\s*(?:\[[^]]*\])?([^;]*)")
+MADE = "'Python %d.%d in %s' % (sys.version_info[:2] + (sys.base_prefix,))"
+MADE_FROM = eval(MADE)
+# What an interpreter says it was made from, and its pip, judged by the
+# packaging that pip carries (the driver's own may have none), or None.
+ABOUT = f"""try:
+    import pip, pip._internal
+    from pip._vendor.packaging.version import Version
+    pip = pip.__version__, Version(pip.__version__) >= Version({PIP_FLOOR!r})
+except ImportError:
+    pip = None
+answer(({MADE}, pip))"""
+NUMPY = """try:
+    import numpy
+    answer((numpy.__version__, numpy.get_include()))
+except Exception as error:
+    answer(repr(error))"""
 COMMANDS = {"example": [[]], "tests": [[]], "ci": [[]], "sanitizers": [[], ["--cpp-only"]]}
+
+
+def refuse(line, said=""):
+    """Ends the run in one line, whatever its paths hold, after what a failed command `said`."""
+    sys.stderr.write(said)
+    sys.exit("".join(c if c.isprintable() else repr(c)[1:-1] for c in line))
 
 
 def run(*command, **options):
@@ -43,68 +61,35 @@ def run(*command, **options):
         sys.exit(status)
 
 
+def ask(python, code, env=None):
+    """What `code`, run by `python` (a command), hands to answer() through a file, which no output of Python's
+    start-up or exit can reach; a failure raises.  No bytecode goes into an environment not the scripts'."""
+    with tempfile.TemporaryDirectory() as folder:
+        answer = Path(folder, "answer")
+        code = f"import sys\ndef answer(value): open({str(answer)!r}, 'w').write(repr(value))\n{code}"
+        subprocess.run([*python, "-B", "-c", code], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True, check=True, cwd=folder, env=env)
+        return ast.literal_eval(answer.read_text())
+
+
+def check_cmake():  # the CMake a build finds, as new as CMakeLists.txt asks for
+    need = re.search(r"cmake_minimum_required\(\s*VERSION\s+(\d+(?:\.\d+)*)", (CHECKOUT / "CMakeLists.txt").read_text())[1]
+    said = shutil.which("cmake") and subprocess.run(["cmake", "--version"], capture_output=True, text=True, check=True)
+    found = said and re.match(r"cmake version (\d+(?:\.\d+)*)", said.stdout)
+    numbers = lambda version: [int(part) for part in (version.split(".") + ["0"] * 3)[:4]]  # as CMake compares
+    if not (found and numbers(found[1]) >= numbers(need)):
+        refuse(f"{'CMake ' + found[1] if found else 'no CMake'} on PATH, and vorl needs CMake {need} or newer:"
+               " install a newer one (Debian 12 and 13 have it)")
+
+
 def build(*command, **options):
-    """Runs a configure or a build, silent unless it fails, with a CMake as
-    new as CMakeLists.txt asks for; a compiler older than it takes ends it in
-    the one line CMake says of it."""
-    need = re.search(r"cmake_minimum_required\(VERSION ([\d.]+)", (CHECKOUT / "CMakeLists.txt").read_text())[1]
-    found = re.match(r"cmake version (\S+)", answer("cmake", "--version"))
-    if not (found and at_least(found[1], need)):
-        sys.exit(f"{'CMake ' + found[1] if found else 'no cmake'} on PATH, and vorl needs CMake {need} or newer:"
-                 " install a newer one (Debian 12 and 13 have it)")
+    """Runs a configure or a build, silent unless it fails; a compiler too old ends it in CMake's one line."""
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
                           **options)
     if done.returncode:
         floor = [line.strip() for line in done.stdout.splitlines() if "vorl needs " in line]
         sys.stdout.write("" if floor else done.stdout)
         sys.exit(floor[0] if floor else done.returncode)
-
-
-def answer(*command, timeout=300, env=None):
-    """What `command` prints, or nothing where it does not run; a Python asked
-    writes no bytecode into an environment that is not the scripts'."""
-    try:
-        return subprocess.run(command, capture_output=True, text=True, errors="replace", stdin=subprocess.DEVNULL,
-                              timeout=timeout, env=dict(env or os.environ, PYTHONDONTWRITEBYTECODE="1")).stdout
-    except (OSError, subprocess.TimeoutExpired):
-        return ""
-
-
-def at_least(version, floor):
-    """Whether `version` is `floor` or newer by its release numbers; a pre- or
-    development release of the floor counts below it, as for pip's >=."""
-    found = re.match(r"\s*v?(?:(\d+)!)?(\d+(?:\.\d+)*)(.*)", version or "")
-    if not found:
-        return False
-    release, bound = [int(found[1] or 0), *map(int, found[2].split("."))], [0, *map(int, floor.split("."))]
-    pad = [0] * abs(len(release) - len(bound))
-    release, bound = (release + pad, bound) if len(release) < len(bound) else (release, bound + pad)
-    if release != bound:
-        return release > bound
-    return not re.match(r"[-_.]?(a|b|c|rc|alpha|beta|pre|preview|dev)", found[3], re.I)
-
-
-def floor_of(requirements, name):
-    """The version that the `>=` of the requirement of `name` names, among its
-    specifiers in any order, or None."""
-    for text in requirements:
-        found = REQUIREMENT.match(text)
-        if found and re.sub(r"[-_.]+", "-", found[1]).lower() == re.sub(r"[-_.]+", "-", name).lower():
-            return next((s.strip()[2:].strip() for s in found[2].split(",") if s.strip().startswith(">=")), None)
-    return None
-
-
-def pip_version(python):
-    """The version of the pip `python` runs, or None (one an interrupted install left imports, and runs nothing)."""
-    found = re.search(r"^pip (\S+) from ", answer(python, "-m", "pip", "--version"), re.M)
-    return found and found[1]
-
-
-def has_ensurepip():
-    try:
-        return bool(importlib.import_module("ensurepip"))  # Debian's is in python3.X-venv.
-    except ImportError:
-        return False
 
 
 def why_venv(pip):  # why this interpreter, whose pip is `pip`, cannot take vorl itself
@@ -114,19 +99,17 @@ def why_venv(pip):  # why this interpreter, whose pip is `pip`, cannot take vorl
 
 
 def venv_problem(theirs):
-    """Why .venv cannot be used, or None."""
-    python = VENV / "bin" / "python"
-    made_from = answer(python, "-I", "-S", "-c", ABOUT, timeout=60).strip()
-    if not made_from:
-        return "its bin/python does not run"
+    """Why .venv cannot be used, or None; its own Python judges its pip."""
+    try:
+        made_from, pip = ask([VENV / "bin" / "python", "-I"], ABOUT)
+    except OSError as error:
+        return f"its bin/python does not run ({error.strerror})"
     if made_from != MADE_FROM:
         return f"it was made from {made_from}, and {NAMED} is {MADE_FROM}"
-    pip = pip_version(python)
-    if not at_least(pip, PIP_FLOOR):
-        return f"its pip is {pip}, and the build needs pip {PIP_FLOOR} or newer" if pip else "its pip does not run"
+    if not (pip and pip[1]):
+        return f"its pip is {pip[0]}, and the build needs pip {PIP_FLOOR} or newer" if pip else "its pip does not run"
     if theirs and MARK.read_text().splitlines()[1:2] != [str(VENV)]:
         return "it was made in another folder, and works only there"
-    return None
 
 
 def enter_venv(why):
@@ -139,47 +122,63 @@ def enter_venv(why):
     if exists and not problem:
         print(f"{NAMED} {why}: using the virtual environment {VENV}")
     elif exists and not theirs:
-        sys.exit(f"{VENV} cannot be used: {problem}; the scripts did not make it, so they leave it as it is:"
-                 " mend or remove it, or set PYTHON to an interpreter that takes packages")
+        refuse(f"{VENV} cannot be used: {problem}; the scripts did not make it, so they leave it as it is:"
+               " mend or remove it, or set PYTHON to another interpreter")
     else:
-        if not has_ensurepip():
-            sys.exit(f"{NAMED} {why}, and cannot make a virtual environment (it has no ensurepip): set PYTHON to one")
+        if not importlib.util.find_spec("ensurepip"):  # Debian's is in python3.X-venv
+            refuse(f"{NAMED} {why}, and has no ensurepip to make a virtual environment with: install it, or set"
+                   " PYTHON to an interpreter that takes packages")
         print(f"{VENV} cannot be used: {problem}; making it anew" if exists else
               f"{NAMED} {why}: making a virtual environment in {VENV}")
         # The mark stays, so that a run stopped on the way leaves a folder
         # the next one still knows as the scripts' own.
         for entry in VENV.iterdir() if exists else ():
-            if entry != MARK:
-                shutil.rmtree(entry) if entry.is_dir() and not entry.is_symlink() else entry.unlink()
+            try:
+                if entry != MARK:
+                    shutil.rmtree(entry) if entry.is_dir() and not entry.is_symlink() else entry.unlink()
+            except PermissionError as error:  # rmtree names the file without its folder
+                raise PermissionError(error.errno, error.strerror, str(entry)) from None
         VENV.mkdir(exist_ok=True)
         MARK.write_text(f"made by vorl's set-up scripts, which may make this folder anew; made as\n{VENV}\n")
-        subprocess.run([sys.executable, "-m", "venv", VENV])
+        run(sys.executable, "-m", "venv", VENV)
         problem = venv_problem(True)
         if problem:
-            sys.exit(f"{VENV}, just made, cannot be used: {problem}: set PYTHON to another interpreter")
+            refuse(f"{VENV}, just made, cannot be used: {problem}: set PYTHON to another interpreter")
     os.execv(VENV / "bin" / "python", [VENV / "bin" / "python", __file__, *sys.argv[1:]])
 
 
 def debian_packages():
-    """The Debian packages of this interpreter that a build needs: Debian's
-    keeps venv's pip bootstrap and the C headers in packages of their own."""
-    if not answer("dpkg-query", "-S", os.path.realpath(sys.executable)):
-        return []
+    """This interpreter's Debian packages that a build needs (venv's pip bootstrap, the C headers), asked
+    of its base, which a virtual environment's may be a copy of."""
     name = "python%d.%d" % sys.version_info[:2]
-    needs_venv = why_venv(pip_version(sys.executable)) and not has_ensurepip()
+    try:
+        if subprocess.run(["dpkg-query", "-S", os.path.realpath(Path(sys.base_prefix, "bin", name))],
+                          capture_output=True).returncode:
+            return []
+    except FileNotFoundError:  # not Debian
+        return []
+    needs_venv = why_venv(ask([sys.executable], ABOUT)[1]) and not importlib.util.find_spec("ensurepip")
     return [f"{name}-dev"] + ([f"{name}-venv"] if needs_venv else [])
 
 
-def check_paths(tree):
+def check_paths(tree, spelt):
+    """No character the build cannot take, and a tree this user may make."""
     for what, path in (("the checkout's folder", CHECKOUT), ("the build tree", tree)):
         held = sorted({c if c.isprintable() else repr(c) for c in str(path) if c in REFUSED or not c.isprintable()})
         if held:
-            sys.exit(f"{what} {path} holds {' '.join(held)}, which the build cannot take in a path:"
-                     f" move or rename it to a path without any of {REFUSED}")
+            refuse(f"{what} {path} holds {' '.join(held)}, which the build cannot take in a path: "
+                   f"{'set VORL_BUILD_DIR' if spelt and path == tree else 'move or rename it'} to a path without any"
+                   f" of {REFUSED}")
+    made = next(folder for folder in (tree, *tree.parents) if folder.exists())
+    if not (made.is_dir() and os.access(made, os.W_OK | os.X_OK)):
+        why = "not writable by this user" if made.is_dir() else "a file"
+        refuse(f"the build tree {tree} cannot be made: {made} is {why}: "
+               f"{'set VORL_BUILD_DIR to a folder this user may write' if spelt else 'run as its owner, or clone anew'}")
 
 
-def kept_numpy(need):
-    """The NumPy an import finds here, which the run keeps: (version, folder), or None."""
+def kept_numpy(requirements):
+    """The NumPy an import finds here, kept: (version, folder), or None; one
+    that does not meet vorl's `requirements`, as pip judges them, stops the run."""
     sys.dont_write_bytecode = True  # the environment may not be the scripts'.
     try:
         import numpy
@@ -190,13 +189,15 @@ def kept_numpy(need):
         cause = error.__cause__ or error.__context__ or error
         said = next(filter(None, map(str.strip, str(cause).splitlines())), type(cause).__name__)
         spec = importlib.util.find_spec("numpy")
-        where = Path(spec.submodule_search_locations[0]).parent if spec and spec.submodule_search_locations else "?"
-        sys.exit(f"the NumPy in {where} does not import with {sys.executable} ({said}): mend it, or set PYTHON to"
-                 " another interpreter")
-    version, folder = getattr(numpy, "__version__", "of no version"), Path(numpy.__path__[0]).parent
-    if not at_least(version, need):
-        sys.exit(f"NumPy {version} in {folder} is older than NumPy {need}, the oldest vorl runs on; the scripts keep"
-                 " the NumPy they find: upgrade it there, or set PYTHON to an interpreter that imports a newer one")
+        where = Path(next(iter(spec.submodule_search_locations or [spec.origin]))).parent
+        refuse(f"the NumPy in {where} does not import with {sys.executable} ({said}): mend it, or set PYTHON to"
+               " another interpreter")
+    version, folder = getattr(numpy, "__version__", None), Path(next(iter(numpy.__path__))).parent
+    if version is None:  # a folder an uninstall left, say
+        refuse(f"the numpy in {folder} is no NumPy, having no version: remove it, or set PYTHON to another interpreter")
+    for requirement in (r for r in requirements if not r.specifier.contains(version, prereleases=True)):
+        refuse(f"NumPy {version} in {folder} does not meet vorl's requirement {requirement}; the scripts keep the NumPy"
+               " they find: install one that does there, or set PYTHON to an interpreter that imports one")
     return version, folder
 
 
@@ -205,39 +206,45 @@ def with_path(folder):  # the environment with `folder` first on Python's path
 
 
 def build_requirements(tree, requires):
-    """The build's own requirements, a NumPy 2 among them, installed in the
-    tree: out of the environment, whose NumPy is kept, and in one place run
-    after run, so that a build compiles only what changed."""
-    folder = tree / "build-requirements"
+    """The build's own requirements, a NumPy 2 among them, in the tree: out of the environment, whose NumPy is
+    kept, and in one place run after run, so that a build compiles only what changed.  A NumPy not that
+    folder's own (half removed, or another on the path) makes it anew."""
+    folder, env = tree / "build-requirements", with_path(tree / "build-requirements")
     made_for, stamp = repr((sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"), requires)), folder / ".made-for"
-    if not stamp.is_file() or stamp.read_text() != made_for:
-        shutil.rmtree(folder, ignore_errors=True)
-        # pip's conflict check would weigh the environment's packages.
-        run(sys.executable, "-m", "pip", "install", *QUIET, "--no-warn-conflicts", "--target", folder, *requires)
-        stamp.write_text(made_for)
-    env = with_path(folder)
-    said = answer(sys.executable, "-c", "import numpy; print(numpy.__version__, numpy.get_include())", env=env)
-    if not said.strip():
-        sys.exit(f"the build's own NumPy in {folder} does not import: remove that folder to have it made anew")
-    return (env, *said.splitlines()[-1].split(" ", 1))
+    for anew in (not stamp.is_file() or stamp.read_text() != made_for, True):
+        if anew:
+            shutil.rmtree(folder, ignore_errors=True)
+            folder.mkdir(parents=True)
+            # pip's conflict check would weigh the environment's packages.
+            run(sys.executable, "-m", "pip", "install", *QUIET, "--no-warn-conflicts", "--target", folder, *requires)
+            stamp.write_text(made_for)
+        said = ask([sys.executable], NUMPY, env=env)
+        if isinstance(said, tuple) and Path(said[1]).resolve().is_relative_to(folder.resolve()):
+            return (env, *said)
+        if anew:
+            refuse(f"the build's own NumPy, just installed in {folder}, is not what its import finds: "
+                   + (said if isinstance(said, str) else "NumPy %s with its headers in %s" % said))
 
 
 def prepare(command, tree):
-    """The environment, and what the run needs there: the build's environment, NumPy headers and pyproject.toml."""
-    pip = pip_version(sys.executable)
+    """The environment, and what the run needs of it: the build's environment, NumPy headers, pyproject.toml."""
+    pip = ask([sys.executable], ABOUT)[1]
     why = why_venv(pip)
     if why:
         enter_venv(why)
-    if not at_least(pip, PIP_FLOOR):
-        sys.exit(f"{NAMED} has pip {pip}, and the build needs pip {PIP_FLOOR} or newer: run"
-                 f" '{shlex.quote(sys.executable)} -m pip install --upgrade pip', or set PYTHON to another interpreter")
+    if not pip[1]:
+        refuse(f"{NAMED} has pip {pip[0]}, and the build needs pip {PIP_FLOOR} or newer: run"
+               f" '{shlex.quote(sys.executable)} -m pip install --upgrade pip', or set PYTHON to another interpreter")
+    # pip carries what reads requirements as it does, and TOML for Python 3.10.
+    from pip._vendor.packaging.requirements import Requirement
     try:
         import tomllib
-    except ModuleNotFoundError:  # Python 3.10: pip carries it.
+    except ModuleNotFoundError:
         from pip._vendor import tomli as tomllib
     project = tomllib.loads((CHECKOUT / "pyproject.toml").read_text(encoding="utf-8"))
     wanted = list(project["project"]["dependencies"])
-    kept = kept_numpy(floor_of(wanted, "numpy"))
+    kept = kept_numpy([r for r in map(Requirement, wanted) if r.name.lower() == "numpy" and
+                       (r.marker is None or r.marker.evaluate())])
     env, version, include = build_requirements(tree, project["build-system"]["requires"])
     wanted += project["project"]["optional-dependencies"]["test"] if command != "example" else []
     # pip fits the rest to the NumPy there, which stays.
@@ -249,8 +256,8 @@ def prepare(command, tree):
 
 
 def install_and_run(command, tree, env, include):
-    """Builds vorl in the tree on its own requirements (an isolated build would have new paths each time,
-    and compile again every unit that includes NumPy's headers), and runs the example or the tests."""
+    """Builds vorl in the tree on its own requirements (an isolated build's new paths would compile again
+    every unit that includes NumPy's headers), and runs the example or the tests."""
     werror = os.environ.get("VORL_WERROR", "ON")
     tests = [] if command == "example" else ["--config-settings", "cmake.define.VORL_BUILD_TESTS=ON",
                                              "--config-settings", f"cmake.define.VORL_WERROR={werror}"]
@@ -268,9 +275,8 @@ def install_and_run(command, tree, env, include):
 
 
 def sanitizers(tree, env=None, include=None):
-    """The core, the C++ tests and, given an environment, the extension, with
-    AddressSanitizer and UndefinedBehaviorSanitizer at -O1 (enough for them,
-    at a fraction of -O3's cost), and their tests under them."""
+    """The core, the C++ tests and, given an environment, the extension, with AddressSanitizer and
+    UndefinedBehaviorSanitizer at -O1 (enough for them, at a fraction of -O3's cost), and their tests."""
     jobs, cache = os.environ["CMAKE_BUILD_PARALLEL_LEVEL"], tree / "CMakeCache.txt"
     # CMake refuses a cache made for another source folder (a moved checkout).
     if cache.is_file() and f"CMAKE_HOME_DIRECTORY:INTERNAL={CHECKOUT}\n" not in cache.read_text(errors="replace"):
@@ -283,8 +289,7 @@ def sanitizers(tree, env=None, include=None):
     flags = ("-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0"
              " -fno-omit-frame-pointer -g1")
     python = [f"-DPython_EXECUTABLE={sys.executable}", f"-DVORL_NUMPY_INCLUDE={include}"] if env else []
-    print(f"building the core, the C++ tests{' and the extension' if env else ''} with AddressSanitizer and"
-          f" UndefinedBehaviorSanitizer in {tree} ...")
+    print(f"building the core, the C++ tests{' and the extension' if env else ''} with the sanitizers in {tree} ...")
     build("cmake", "-S", CHECKOUT, "-B", tree, "-G", "Ninja", "-DVORL_BUILD_TESTS=ON", "-DVORL_WERROR=OFF",
           f"-DVORL_BUILD_PYTHON={'ON' if env else 'OFF'}", "-DVORL_OPTIMIZE_DEFAULT=1", f"-DCMAKE_CXX_FLAGS={flags}",
           f"-DCMAKE_CXX_COMPILER_LAUNCHER={'ccache' if shutil.which('ccache') else ''}", *python)
@@ -303,7 +308,8 @@ def sanitizers(tree, env=None, include=None):
     # and the C++ runtime with it, or the extension's first exception ends the
     # process unhooked.  CPython keeps objects alive until exit by design, so
     # leaks are no findings; pytest leaves the file descriptors to the reports.
-    preload = [answer("g++", f"-print-file-name={library}").strip() for library in ("libasan.so", "libstdc++.so")]
+    preload = [subprocess.run(["g++", f"-print-file-name={library}"], capture_output=True, text=True, check=True)
+               .stdout.strip() for library in ("libasan.so", "libstdc++.so")]
     run(sys.executable, "-m", "pytest", "-q", "--capture=sys", "python", cwd=CHECKOUT / "tests",
         env=dict(with_path(tree / "python"), LD_PRELOAD=" ".join(preload), ASAN_OPTIONS="detect_leaks=0"))
 
@@ -316,14 +322,17 @@ def main():
         print("usage: bash tools/run-sanitizers.sh [--cpp-only]; tools/run-example.sh and tools/run-tests.sh take no"
               " arguments", file=sys.stderr)
         sys.exit(2)
-    if query:
-        return print(" ".join([] if options else debian_packages()))
-    os.environ.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(len(os.sched_getaffinity(0))))
+    if query:  # the bootstrap's one question, answered where no output of Python's own goes
+        return os.write(3, " ".join([] if options else debian_packages()).encode())
+    jobs = os.environ.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(len(os.sched_getaffinity(0))))
+    if not re.fullmatch(r"[1-9][0-9]*", jobs):
+        refuse(f"CMAKE_BUILD_PARALLEL_LEVEL={shlex.quote(jobs)} is no number of jobs: set it to one, or unset it")
     os.environ["PIP_USER"] = "0"  # into the environment chosen: pip refuses --user in a venv, and with --target
     spelt = os.environ.get("VORL_BUILD_DIR") if command in ("tests", "ci") else None
     default = {"example": "build/example", "sanitizers": "build/sanitize"}.get(command, "build/dev")
     tree = Path(os.path.realpath(CHECKOUT / (spelt or default)))
-    check_paths(tree)
+    check_paths(tree, spelt)
+    check_cmake()
     if options:
         return sanitizers(tree)
     env, include, project = prepare(command, tree)
@@ -333,11 +342,19 @@ def main():
     if command == "sanitizers":
         return sanitizers(tree, env, include)
     install_and_run(command, tree, env, include)
-    if Path(sys.prefix).resolve() == VENV:
+    if Path(sys.prefix).resolve() == VENV.resolve():
         print(f"\nvorl is installed in the virtual environment {VENV}: use it with\n"
               f"  {shlex.quote(str(VENV / 'bin' / 'python'))}\nor run\n"
               f"  source {shlex.quote(str(VENV / 'bin' / 'activate'))}\nfirst, and then python.")
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:  # Ctrl-C: what it stopped has said so
+        sys.exit(130)
+    except subprocess.CalledProcessError as error:  # a question that could not be answered
+        refuse(f"{error.cmd[0]} failed with exit status {error.returncode} (said above)", error.stderr or "")
+    except OSError as error:
+        mend = ": run as a user who may use it, such as its owner" if isinstance(error, PermissionError) else ""
+        refuse(f"{error.filename}: {error.strerror}{mend}")

@@ -1,19 +1,26 @@
 """A model Debian machine and a stand-in checkout for the set-up scripts'
 tests, and the environments and hand-made NumPys they meet.
 
-On the model, stand-ins for dpkg-query, apt-get, sudo and id answer from its
-state: the packages installed (apt-get adds to them, and puts a package's
-command on PATH) and the paths dpkg owns.  PATH holds those, the few real
-tools the scripts call, and, for a build, Debian's own folders behind them
-(its CMake, Ninja and compiler); nothing reaches the real apt-get.  The checkout holds the real scripts and
-pyproject.toml, and a CMakeLists.txt that installs the extension these tests
-run with, so that a build takes seconds."""
+On the model, stand-ins for dpkg-query, apt-get, apt-cache, sudo and id
+answer from its state: the packages and the state dpkg gives each (apt-get
+installs, running what a package brings), the archive, and the paths dpkg
+owns.  Its python3 is Debian's as far as the scripts can tell: a base
+installation of its own (this interpreter's binary and standard library),
+externally managed, owned by dpkg, whose ensurepip comes with python3.X-venv.
+PATH holds those, the few real tools the scripts call, and, for a build,
+Debian's own folders behind them (its CMake, Ninja and compiler); nothing
+reaches the real apt-get.  The checkout holds the real scripts and
+pyproject.toml, and a CMakeLists.txt that records what it was configured
+with and installs the extension these tests run with, so that a build takes
+seconds.  The runs keep the user's settings (pip's, the proxies, the
+certificates), without what would reach the set-up under test."""
 import hashlib
 import importlib.util
 import os
 import shutil
 import subprocess
 import sys
+import sysconfig
 import zipfile
 from pathlib import Path
 
@@ -24,12 +31,17 @@ TEST_TOOLS = BUILD_TOOLS + ["libgtest-dev"]
 VERSION = "%d.%d" % sys.version_info[:2]
 # The interpreter's own packages, as Debian names them.
 PYTHON_PACKAGES = [f"python{VERSION}-dev", f"python{VERSION}-venv"]
-REAL_TOOLS = ["bash", "env", "sh", "readlink", "dirname", "grep", "head", "tail"]
+REAL_TOOLS = ["bash", "env", "sh", "readlink", "dirname", "grep", "head", "tail", "sort", "awk"]
 MARK = ".made-by-vorl-setup"
+# What would reach the set-up under test, and the test's own result: the
+# rest of the tests' environment goes to every run.
+SETTINGS = ("PYTHONPATH", "PYTHONHOME", "VIRTUAL_ENV", "PYTHONUSERBASE", "PYTHON", "VORL_BUILD_DIR", "VORL_WERROR",
+            "CXX", "CXXFLAGS", "DEBIAN_FRONTEND", "VORL_CI_CLANG")
 # The sanitizer runtime, under which the extension these tests install may
 # have been built, goes with it to every process that imports it.
 SANITIZER = {k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
 
+# A package's state as Debian's dpkg-query gives it; none for one it never had.
 DPKG_QUERY = """#!/bin/sh
 PATH=/usr/bin:/bin
 if [ "$1" = -S ]; then
@@ -37,11 +49,12 @@ if [ "$1" = -S ]; then
   exit 1
 fi
 for package; do :; done
-grep -qx -- "$package" "{state}/installed" && echo installed
+awk -v p="$package" '$1 == p {{ print ($2 == "" ? "installed" : $2); found = 1 }} END {{ exit !found }}' "{state}/installed"
 """
 APT_GET = """#!/bin/sh
 PATH=/usr/bin:/bin
 echo "apt-get $*" >> "{state}/calls"
+echo "DEBIAN_FRONTEND=${{DEBIAN_FRONTEND:-}}" >> "{state}/frontends"
 if [ -e "{state}/apt-fails" ]; then
   echo "E: Could not get lock /var/lib/dpkg/lock-frontend" >&2
   exit 100
@@ -50,31 +63,31 @@ fi
 for p; do
   case $p in -*|install) ;; *)
     echo "$p" >> "{state}/installed"
-    if [ -e "{state}/depends/$p" ]; then cat "{state}/depends/$p" >> "{state}/installed"; fi
-    if [ -e "{state}/commands/$p" ]; then cp "{state}/commands/$p" "{bin}/$p"; fi
+    if [ -e "{state}/brings/$p" ]; then . "{state}/brings/$p"; fi
   esac
 done
+"""
+APT_CACHE = """#!/bin/sh
+PATH=/usr/bin:/bin
+[ "$1" = pkgnames ] && grep -- "^$2" "{state}/archive"
 """
 SUDO = {
     "allowed": '#!/bin/sh\necho "sudo $1" >> "{state}/calls"\nexec "$@"\n',
     "refused": '#!/bin/sh\necho "sudo $1" >> "{state}/calls"\necho "user is not in the sudoers file." >&2\nexit 1\n',
 }
-# Debian's python3: externally managed there, and without pip here (a venv
-# made without it), so that it needs a virtual environment either way; its
-# ensurepip stays out of reach until its venv package is installed.
-PYTHON3 = """#!/bin/sh
-if ! PATH=/usr/bin:/bin grep -qx {venv_package} "{state}/installed"; then
-  export PYTHONPATH="{hidden}${{PYTHONPATH:+:$PYTHONPATH}}"
-fi
-exec "{python}" "$@"
-"""
 STAND_IN_CMAKE = """cmake_minimum_required(VERSION 3.24)
 project(stand_in LANGUAGES NONE)
-file(STRINGS "${VORL_NUMPY_INCLUDE}/numpy/_numpyconfig.h" abi REGEX "NPY_ABI_VERSION 0x02")
-if(NOT abi)
-  message(FATAL_ERROR "not the headers of a NumPy 2: '${VORL_NUMPY_INCLUDE}'")
+file(WRITE "${CMAKE_BINARY_DIR}/configured-with"
+  "VORL_NUMPY_INCLUDE=${VORL_NUMPY_INCLUDE}\\nVORL_WERROR=${VORL_WERROR}\\nVORL_BUILD_TESTS=${VORL_BUILD_TESTS}\\n")
+if(VORL_NUMPY_INCLUDE)
+  file(STRINGS "${VORL_NUMPY_INCLUDE}/numpy/_numpyconfig.h" abi REGEX "NPY_ABI_VERSION 0x02")
+  if(NOT abi)
+    message(FATAL_ERROR "not the headers of a NumPy 2: '${VORL_NUMPY_INCLUDE}'")
+  endif()
 endif()
-install(FILES "$ENV{VORL_TEST_EXTENSION}" DESTINATION vorl)
+if(DEFINED ENV{VORL_TEST_EXTENSION})
+  install(FILES "$ENV{VORL_TEST_EXTENSION}" DESTINATION vorl)
+endif()
 """
 STAND_IN_EXAMPLE = """import numpy, vorl
 x = numpy.random.default_rng(0).standard_normal((16, 12))
@@ -90,30 +103,45 @@ def test_round_trip():
 
 
 def venv(path, *options, python=sys.executable):
-    subprocess.run([str(python), "-m", "venv", *options, str(path)], check=True)
+    subprocess.run([str(python), "-m", "venv", *options, str(path)], check=True, env=clean_env())
     return path / "bin" / "python"
 
 
-def without_pip(root):
-    """A Python that has no pip, and the folder that hides its ensurepip
-    when put on its path."""
-    hidden = root / "hidden" / "ensurepip"
-    hidden.mkdir(parents=True)
-    (hidden / "__init__.py").write_text("raise ImportError('ensurepip is in python3.X-venv')\n")
-    return venv(root / "without-pip", "--without-pip"), hidden.parent
+def base_python(root, pip=True, ensurepip=True, managed=True):
+    """A base installation of this interpreter's own in `root`: its binary,
+    its standard library (without ensurepip, unless told), its own empty
+    site-packages, with this pip where told, and externally managed as
+    Debian's is where told.  Its python, and the folder its ensurepip goes
+    into."""
+    real, stdlib = Path(sysconfig.get_path("stdlib")), root / "lib" / f"python{VERSION}"
+    stdlib.mkdir(parents=True)
+    (root / "bin").mkdir(exist_ok=True)
+    shutil.copy(Path(sys.base_prefix, "bin", f"python{VERSION}"), root / "bin")
+    for entry in real.iterdir():
+        if entry.name not in ("site-packages", "ensurepip", "EXTERNALLY-MANAGED"):
+            (stdlib / entry.name).symlink_to(entry)
+    (stdlib / "site-packages").mkdir()
+    if ensurepip:
+        (stdlib / "ensurepip").symlink_to(real / "ensurepip")
+    if managed:
+        (stdlib / "EXTERNALLY-MANAGED").write_text("[externally-managed]\nError=use a virtual environment\n")
+    if pip:
+        for entry in Path(importlib.util.find_spec("pip").origin).parents[1].glob("pip*"):
+            (stdlib / "site-packages" / entry.name).symlink_to(entry)
+    return root / "bin" / f"python{VERSION}", stdlib / "ensurepip"
 
 
-def hand_made_env(folder, pip="24.0", *options):
-    """A virtual environment whose pip only says its version, and carries the
-    TOML reader a pip carries (for Python 3.10): enough for whatever stops
-    before pip installs anything."""
-    python = venv(folder, "--without-pip", *options)
-    tomli = Path(importlib.util.find_spec("pip").origin).parent / "_vendor" / "tomli"
-    if tomli.is_dir():
-        shutil.copytree(tomli, site_of(folder) / "pip" / "_vendor" / "tomli")
-    (site_of(folder) / "pip").mkdir(exist_ok=True)
-    (site_of(folder) / "pip" / "__main__.py").write_text(
-        f"import sys\nprint('pip {pip} from %s (python %d.%d)' % ((__file__,) + sys.version_info[:2]))\n")
+def hand_made_env(folder, pip="24.0", *options, python=sys.executable):
+    """A virtual environment of `python` whose pip is only what the set-up
+    reads of one (its version, a part that imports, and the packaging and
+    TOML reader pip carries): enough for whatever stops before pip installs
+    anything."""
+    python = venv(folder, "--without-pip", *options, python=python)
+    package = site_of(folder) / "pip"
+    (package / "_internal").mkdir(parents=True)
+    (package / "__init__.py").write_text(f"__version__ = {pip!r}\n")
+    (package / "_internal" / "__init__.py").write_text("")
+    (package / "_vendor").symlink_to(Path(importlib.util.find_spec("pip").origin).parent / "_vendor")
     return python
 
 
@@ -171,25 +199,20 @@ def snapshot(folder):
 
 def clean_env(**variables):
     """The tests' environment without what would reach the one under test."""
-    drop = ("PYTHONPATH", "VIRTUAL_ENV", "PYTHONUSERBASE", "PYTHON", "VORL_BUILD_DIR", "CXX")
-    return {**{k: v for k, v in os.environ.items() if k not in drop}, **variables}
+    return {**{k: v for k, v in os.environ.items() if k not in SETTINGS}, **variables}
 
 
 class Machine:
     """The model Debian machine in `root`, with its checkout (in a folder
     whose name has a space and a non-ASCII letter, as a user's may): a stand-in
-    that builds in seconds, or, with `real_cmake`, the project's own
-    CMakeLists.txt."""
+    that builds in seconds, or `cmake`, a CMakeLists.txt of the test's own."""
 
-    def __init__(self, root, uid=0, sudo=None, installed=TEST_TOOLS + PYTHON_PACKAGES, builds=False,
-                 real_cmake=False, checkout="check out é"):
-        self.state, self.bin, self.checkout = root / "state", root / "bin", root / checkout
-        for folder in (self.state / "commands", self.state / "depends", self.bin, self.checkout / "tools"):
+    def __init__(self, root, uid=0, sudo=None, installed=TEST_TOOLS + PYTHON_PACKAGES, builds=False, cmake=None,
+                 checkout="check out é"):
+        self.root, self.state, self.bin, self.checkout = root, root / "state", root / "bin", root / checkout
+        for folder in (self.state / "brings", self.bin, self.checkout / "tools"):
             folder.mkdir(parents=True)
-        # What Debian's python3-venv and python3-dev bring of this Python's own.
-        for package, depends in zip(("python3-dev", "python3-venv"), PYTHON_PACKAGES):
-            (self.state / "depends" / package).write_text(depends + "\n")
-        for name in ("installed", "calls", "owned"):
+        for name in ("installed", "calls", "frontends", "owned", "archive"):
             (self.state / name).write_text("")
         for name in SCRIPTS:
             shutil.copy(REPO / "tools" / name, self.checkout / "tools" / name)
@@ -197,48 +220,62 @@ class Machine:
             shutil.copy(REPO / name, self.checkout / name)
         shutil.copytree(REPO / "vorl-python" / "python" / "vorl", self.checkout / "vorl-python" / "python" / "vorl",
                         ignore=shutil.ignore_patterns("__pycache__"))
-        if real_cmake:
-            shutil.copy(REPO / "CMakeLists.txt", self.checkout / "CMakeLists.txt")
-        else:
-            (self.checkout / "CMakeLists.txt").write_text(STAND_IN_CMAKE)
+        (self.checkout / "CMakeLists.txt").write_text(cmake or STAND_IN_CMAKE)
         (self.checkout / "examples").mkdir()
         (self.checkout / "examples" / "quickstart.py").write_text(STAND_IN_EXAMPLE)
         (self.checkout / "tests" / "python").mkdir(parents=True)
         (self.checkout / "tests" / "python" / "test_stand_in.py").write_text(STAND_IN_TEST)
-        self.tool("dpkg-query", DPKG_QUERY)
-        self.tool("apt-get", APT_GET)
-        self.tool("id", f"#!/bin/sh\necho {uid}\n")
+        for name, text in (("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("apt-cache", APT_CACHE),
+                           ("id", f"#!/bin/sh\necho {uid}\n")):
+            self.tool(name, text.format(state=self.state))
         if sudo:
-            self.tool("sudo", SUDO[sudo])
+            self.tool("sudo", SUDO[sudo].replace("{state}", str(self.state)))
         for name in REAL_TOOLS:
             (self.bin / name).symlink_to(shutil.which(name, path="/usr/bin:/bin"))
         self.path = f"{self.bin}:/usr/bin:/bin" if builds else str(self.bin)
+        if not builds:  # a CMake that only says its version, Debian 12's
+            (self.state / "cmake").write_text('#!/bin/sh\necho "cmake version 3.25.1"\n')
+            self.brings("cmake", f'cp "{self.state}/cmake" "{self.bin}/cmake" && chmod +x "{self.bin}/cmake"')
         self.install(installed)
 
-    def tool(self, name, text, where=None):
-        path = (where or self.bin) / name
-        path.write_text(text.replace("{state}", str(self.state)).replace("{bin}", str(self.bin)))
+    def tool(self, name, text):
+        path = self.bin / name
+        path.write_text(text)
         path.chmod(0o755)
 
-    def debian_python3(self, python, hidden, installed=True):
-        """python3 as Debian's, running `python`: dpkg owns its executable,
-        and its ensurepip is in `hidden`'s reach until its venv package is
-        there.  Installed now, or brought by apt-get."""
-        with open(self.state / "owned", "a") as owned:
-            owned.write(os.path.realpath(python) + "\n")
-        self.tool("python3", PYTHON3.format(venv_package=PYTHON_PACKAGES[1], state="{state}", hidden=hidden,
-                                            python=python), where=None if installed else self.state / "commands")
+    def brings(self, package, commands):
+        """What installing `package` does besides, as shell commands."""
+        (self.state / "brings" / package).write_text(commands + "\n")
 
-    def install(self, packages):
-        """What root does: the packages installed, their commands on PATH."""
-        with open(self.state / "installed", "a") as installed:
-            installed.writelines(p + "\n" for p in packages)
-            for p in packages:
-                if (self.state / "depends" / p).exists():
-                    installed.write((self.state / "depends" / p).read_text())
+    def debian_python3(self, installed=True, pip=True):
+        """python3 as Debian's (with python3-pip where `pip`): dpkg owns its
+        base, the machine's, which python3.X-venv (or python3-venv) gives its
+        ensurepip.  Installed now, or brought by apt-get; its python."""
+        python, ensurepip = base_python(self.root, pip=pip, ensurepip=False)
+        with open(self.state / "owned", "a") as owned:
+            owned.write(f"{python}\n")
+        link = f'ln -sfn "{Path(sysconfig.get_path("stdlib")) / "ensurepip"}" "{ensurepip}"'
+        self.brings(PYTHON_PACKAGES[1], link)
+        self.brings("python3-venv", f'echo {PYTHON_PACKAGES[1]} >> "{self.state}/installed"\n{link}')
+        self.brings("python3-dev", f'echo {PYTHON_PACKAGES[0]} >> "{self.state}/installed"')
+        self.brings("python3", f'ln -sfn "{python.name}" "{self.bin}/python3"')
+        if PYTHON_PACKAGES[1] in self.packages():
+            os.symlink(Path(sysconfig.get_path("stdlib")) / "ensurepip", ensurepip)
+        if installed:
+            self.install(["python3"])
+        return python
+
+    def packages(self):
+        return [line.split()[0] for line in (self.state / "installed").read_text().splitlines()]
+
+    def install(self, packages, state=None):
+        """What root does: the packages installed (or in another state dpkg
+        knows), and what they bring."""
         for p in packages:
-            if (self.state / "commands" / p).exists():
-                shutil.copy(self.state / "commands" / p, self.bin / p)
+            with open(self.state / "installed", "a") as installed:
+                installed.write(f"{p} {state}\n" if state else f"{p}\n")
+            if (self.state / "brings" / p).exists() and not state:
+                subprocess.run(["sh", self.state / "brings" / p], check=True)
 
     def apt_fails(self):
         (self.state / "apt-fails").write_text("")
@@ -246,14 +283,22 @@ class Machine:
     def calls(self):
         return (self.state / "calls").read_text().splitlines()
 
-    def run(self, script, *arguments, python=None, cwd=None, **variables):
-        """Runs tools/`script` (or the script `script` names, a path) in the
-        checkout, with PYTHON when given, and `variables`."""
-        env = {"PATH": self.path, "HOME": os.environ.get("HOME", "/root"), **variables, **SANITIZER}
+    def frontends(self):
+        return (self.state / "frontends").read_text().splitlines()
+
+    def command(self, script, *arguments, python=None, cwd=None, shell="bash", user=(), **variables):
+        """How to run tools/`script` (or the script `script` names, a path) in
+        the checkout with `shell`, with PYTHON when given, and `variables`; as
+        `user`, a command that runs another as another user, when given."""
+        env = clean_env(PATH=self.path, **variables, **SANITIZER)
         if python:
             env["PYTHON"] = str(python)
-        return subprocess.run([shutil.which("bash"), str(self.checkout / "tools" / script), *arguments],
-                              cwd=cwd or self.checkout, env=env, capture_output=True, text=True, timeout=900)
+        return dict(args=[*user, shutil.which(shell), str(self.checkout / "tools" / script), *arguments],
+                    cwd=cwd or self.checkout, env=env, text=True)
+
+    def run(self, script, *arguments, **options):
+        # Long enough for any machine: what reaches it hangs.
+        return subprocess.run(**self.command(script, *arguments, **options), capture_output=True, timeout=3600)
 
     def move_checkout(self, name):
         """The checkout renamed to `name`, a path of one or more folders."""

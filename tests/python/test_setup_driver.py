@@ -1,38 +1,34 @@
 """What the set-up's driver decides before it installs anything: the paths,
-the environment vorl goes into (.venv made, reused, made anew or left alone),
-pip, and the NumPy an import finds there; and how it compares versions and
-reads requirements.
+the settings, CMake, the environment vorl goes into (.venv made, reused,
+made anew or left alone), pip, and the NumPy an import finds there.
 
-The model's python3 is Debian's as far as the driver can tell (it cannot
-take packages itself: here, for want of pip).  A run that gets through ends
-at a NumPy 1.22.4 on PYTHONPATH, which the driver refuses once it has chosen
-the environment, before pip installs anything."""
-import importlib.util
-import itertools
+The model's python3 is Debian's as far as the driver can tell: externally
+managed, with pip (or without).  A run that gets through ends at a NumPy
+1.22.4 on PYTHONPATH, which the driver refuses once it has chosen the
+environment, before pip installs anything."""
 import os
-import re
 import shutil
+import signal
 import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
 
 import pytest
-from packaging.specifiers import SpecifierSet
 
-from setup_model import MARK, REPO, Machine, clean_env, hand_made_env, hand_made_numpy, site_of, snapshot, venv
-from setup_model import without_pip as python_without_pip
+from setup_model import MARK, REPO, STAND_IN_CMAKE, Machine, base_python, clean_env, hand_made_env, hand_made_numpy
+from setup_model import site_of, snapshot, venv
 
 pytestmark = pytest.mark.setup
 
-spec = importlib.util.spec_from_file_location("setup_driver", REPO / "tools" / "setup_driver.py")
-driver = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(driver)
+REFUSED = "\\;\"|{}#[]'&*<>?^`:"
 
 
 @pytest.fixture(scope="module")
-def pythons(tmp_path_factory):
-    """The model's python3 (a Python without pip, and where its ensurepip
-    hides), and a virtual environment with pip, from the tests' own Python."""
-    root = tmp_path_factory.mktemp("pythons")
-    return python_without_pip(root), venv(root / "with-pip").parents[1]
+def with_pip(tmp_path_factory):
+    """A virtual environment with pip, of the tests' own interpreter."""
+    return venv(tmp_path_factory.mktemp("with-pip") / "env").parents[1]
 
 
 def old_numpy(tmp_path):
@@ -43,7 +39,8 @@ def old_numpy(tmp_path):
 
 def stopped_at_the_numpy(proc, folder):
     lines = proc.stderr.splitlines()
-    return proc.returncode == 1 and len(lines) == 1 and f"NumPy 1.22.4 in {folder} is older than NumPy 1.23" in lines[0]
+    return proc.returncode == 1 and len(lines) == 1 and (
+        f"NumPy 1.22.4 in {folder} does not meet vorl's requirement numpy>=1.23" in lines[0])
 
 
 def dangling(folder, mark):
@@ -53,35 +50,54 @@ def dangling(folder, mark):
         (folder / MARK).write_text(f"made by vorl's set-up scripts\n{folder}\n")
 
 
-def pip_half_copied(folder, with_pip):
+def made_by(folder, python, mark, pip=None):
+    """A working virtual environment of `python` (with a pip of that version,
+    where given), the scripts' own where `mark`."""
+    venv(folder, python=python) if pip is None else hand_made_env(folder, pip, python=python)
+    if mark:
+        (folder / MARK).write_text(f"made by vorl's set-up scripts\n{folder}\n")
+
+
+def pip_half_copied(folder, python):
     """As ensurepip leaves a .venv when stopped while it copies pip: pip
     imports, and none of its commands runs."""
-    shutil.copytree(with_pip, folder, symlinks=True)
+    made_by(folder, python, mark=True)
     shutil.rmtree(site_of(folder) / "pip" / "_internal")
-    (folder / MARK).write_text(f"made by vorl's set-up scripts\n{folder}\n")
 
 
 # The .venv the driver finds, what it says, and whether it makes the folder
 # (anew): else the folder stays byte for byte as it was.
 @pytest.mark.parametrize("case", [
-    dict(id="none: made, then reused", said="making a virtual environment in", made=True),
-    dict(id="the scripts' own, broken", venv="own, dangling", said="cannot be used: its bin/python does not run;"
-         " making it anew", made=True),
-    dict(id="the scripts' own, left half-made", venv="own, half-copied", said="cannot be used: its pip does not run;"
-         " making it anew", made=True),
+    dict(id="none: made, then reused", said="is externally managed: making a virtual environment in", made=True),
+    dict(id="none, and python3 has no pip: made", pip=False, said="making a virtual environment in", made=True),
+    dict(id="the scripts' own, broken", venv="own, dangling",
+         said="cannot be used: its bin/python does not run (No such file or directory); making it anew", made=True),
+    dict(id="the scripts' own, left half-made", venv="own, half-copied",
+         said="cannot be used: its pip does not run; making it anew", made=True),
     dict(id="the scripts' own, in a checkout moved since", venv="own, moved",
          said="cannot be used: it was made in another folder", made=True),
+    dict(id="the scripts' own, from another Python", venv="own, another Python",
+         said=f"cannot be used: it was made from Python %d.%d in {sys.base_prefix}, and python3 is" % sys.version_info[:2],
+         made=True),
     dict(id="an empty folder", venv="empty", said="cannot be used: it is empty; making it anew", made=True),
     dict(id="the user's, that works: used", venv="user's", said="using the virtual environment", made=False),
-    dict(id="the user's, broken: left alone", venv="user's, dangling", refused=True, made=False),
-    dict(id="a link to another checkout's own, broken: left alone", venv="link", refused=True, made=False),
+    dict(id="a link to the user's, that works: used", venv="link to the user's", said="using the virtual environment",
+         made=False),
+    dict(id="the user's, broken: left alone", venv="user's, dangling",
+         refused="its bin/python does not run (No such file or directory)", made=False),
+    dict(id="the user's, from another Python: left alone", venv="user's, another Python",
+         refused=f"it was made from Python %d.%d in {sys.base_prefix}, and python3 is" % sys.version_info[:2],
+         made=False),
+    dict(id="the user's, with pip 21.3.1: left alone", venv="user's, old pip",
+         refused="its pip is 21.3.1, and the build needs pip 22.1 or newer", made=False),
+    dict(id="a link to another checkout's own, broken: left alone", venv="link", refused="its bin/python does not run",
+         made=False),
     dict(id="an interpreter that takes packages: .venv not looked at", venv="user's, dangling", python="with pip",
          said=None, made=False),
 ], ids=lambda case: case["id"])
-def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
-    (python3, hidden), with_pip = pythons
+def test_venv_made_reused_or_left_alone(tmp_path, with_pip, case):
     model = Machine(tmp_path)
-    model.debian_python3(python3, hidden)
+    python3 = model.debian_python3(pip=case.get("pip", True))
     folder = model.checkout / ".venv"
     kind = case.get("venv")
     if kind == "own, moved":
@@ -91,11 +107,16 @@ def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
     elif kind in ("own, dangling", "user's, dangling"):
         dangling(folder, mark=kind.startswith("own"))
     elif kind == "own, half-copied":
-        pip_half_copied(folder, with_pip)
+        pip_half_copied(folder, python3)
+    elif kind in ("own, another Python", "user's, another Python"):
+        made_by(folder, sys.executable, mark=kind.startswith("own"))
     elif kind == "empty":
         folder.mkdir()
-    elif kind == "user's":
-        shutil.copytree(with_pip, folder, symlinks=True)
+    elif kind in ("user's", "user's, old pip"):
+        made_by(folder, python3, mark=False, pip="21.3.1" if kind.endswith("pip") else None)
+    elif kind == "link to the user's":
+        made_by(tmp_path / "user's env", python3, mark=False)
+        folder.symlink_to(tmp_path / "user's env")
     elif kind == "link":
         dangling(tmp_path / "other checkout" / ".venv", mark=True)
         folder.symlink_to(tmp_path / "other checkout" / ".venv")
@@ -106,7 +127,7 @@ def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
     if case.get("refused"):
         assert (proc.returncode, proc.stdout) == (1, ""), proc.stdout + proc.stderr
         [line] = proc.stderr.splitlines()
-        assert f"{folder} cannot be used: its bin/python does not run" in line and "leave it as it is" in line, line
+        assert f"{folder} cannot be used: {case['refused']}" in line and "leave it as it is" in line, line
     else:
         assert stopped_at_the_numpy(proc, tmp_path / "old numpy"), proc.stdout + proc.stderr
         lines = proc.stdout.splitlines()
@@ -123,6 +144,30 @@ def test_venv_made_reused_or_left_alone(tmp_path, pythons, case):
     assert snapshot(folder) == made
 
 
+def ensurepip_that_installs_nothing(root):
+    python, ensurepip = base_python(root, pip=False, ensurepip=False)
+    ensurepip.mkdir()
+    (ensurepip / "__init__.py").write_text("")
+    (ensurepip / "__main__.py").write_text("")
+    return python
+
+
+# An interpreter that needs .venv, and cannot make one that works: one line.
+@pytest.mark.parametrize("prepare, said", [
+    (lambda root: base_python(root, pip=False, ensurepip=False)[0],
+     "is externally managed, and has no ensurepip to make a virtual environment with: install it, or set PYTHON to"
+     " an interpreter that takes packages"),
+    (ensurepip_that_installs_nothing, "/.venv, just made, cannot be used: its pip does not run: set PYTHON to another"
+                                      " interpreter"),
+], ids=["no ensurepip", "an ensurepip that installs no pip"])
+def test_a_venv_that_cannot_be_made_is_said_so(tmp_path, prepare, said):
+    model = Machine(tmp_path)
+    python = prepare(tmp_path / "python")
+    proc = model.run("run-example.sh", python=python, **old_numpy(tmp_path))
+    assert proc.returncode == 1 and proc.stderr.splitlines()[-1].endswith(said), proc.stdout + proc.stderr
+    assert "Traceback" not in proc.stderr and not os.path.exists(model.checkout / ".venv" / "bin" / "pip")
+
+
 # Each stops the run in one line that names what is wrong, before anything is
 # made or installed.  A prepare returns what the run needs of it: PYTHON, the
 # variables, the script.
@@ -133,9 +178,9 @@ def in_folder(name):
     return prepare
 
 
-def tree_named(tree):
+def with_variables(script="run-tests.sh", **variables):
     def prepare(model, tmp_path, python):
-        return python, {"VORL_BUILD_DIR": tree}, "run-tests.sh"
+        return python, {k: v.format(tmp=tmp_path) for k, v in variables.items()}, script
     return prepare
 
 
@@ -145,46 +190,87 @@ def build_linked_into_a_colon(model, tmp_path, python):
     return python, {}, "run-example.sh"
 
 
+def a_file_in_the_way(model, tmp_path, python):
+    (tmp_path / "file").write_text("")
+    return python, {"VORL_BUILD_DIR": str(tmp_path / "file" / "tree")}, "run-tests.sh"
+
+
 def old_pip(model, tmp_path, python):
     return hand_made_env(tmp_path / "env", "21.3.1"), {}, "run-example.sh"
 
 
-@pytest.mark.parametrize("prepare, said", [
-    (in_folder("ba\\ck"), "the checkout's folder {checkout} holds \\, which the build cannot take in a path"),
-    (in_folder("semi;colon"), "holds ;, which"),
-    (in_folder("pi|pe"), "holds |, which"),
-    (in_folder("br{ace}"), "holds { }, which"),
-    (in_folder("quo'te"), "holds ', which"),
-    (in_folder("st*ar"), "holds *, which"),
-    (in_folder("c:olon"), "holds :, which"),
-    (in_folder("ta\tb"), "holds '\\t', which"),
-    (tree_named("build/wh?t"), "the build tree {checkout}/build/wh?t holds ?, which"),
-    (build_linked_into_a_colon, "the build tree {tmp}/c:olon/example holds :, which"),
-    (old_pip, "has pip 21.3.1, and the build needs pip 22.1 or newer: run '"),
-], ids=["a backslash", "a semicolon", "a bar", "braces", "a quote", "a star", "a colon", "a tab",
-        "in the build tree", "a build folder linked into a colon's", "pip 21.3"])
-def test_refused_before_anything_is_made(tmp_path, pythons, prepare, said):
+def cmake_saying(text, floor=None):
+    def prepare(model, tmp_path, python):
+        model.tool("cmake", f"#!/bin/sh\n{text}\n")
+        if floor:
+            (model.checkout / "CMakeLists.txt").write_text(
+                STAND_IN_CMAKE.replace("VERSION 3.24", f"VERSION {floor}"))
+        return python, {}, "run-example.sh"
+    return prepare
+
+
+CHARACTERS = [(in_folder(f"a{c}b"), f"holds {c}, which the build cannot take in a path: move or rename it to a path"
+                                    f" without any of {REFUSED}") for c in REFUSED]
+
+
+@pytest.mark.parametrize("prepare, said", CHARACTERS + [
+    (in_folder("ta\tb"), "the checkout's folder {checkout_escaped} holds '\\t', which"),
+    (in_folder("new\nline"), "the checkout's folder {checkout_escaped} holds '\\n', which"),
+    (with_variables(VORL_BUILD_DIR="build/wh?t"), "the build tree {checkout}/build/wh?t holds ?, which the build cannot"
+                                                  " take in a path: set VORL_BUILD_DIR to a path without any of"),
+    (with_variables(VORL_BUILD_DIR="build/x:y"), "holds :, which the build cannot take in a path: set VORL_BUILD_DIR"),
+    (build_linked_into_a_colon, "the build tree {tmp}/c:olon/example holds :, which the build cannot take in a path:"
+                                " move or rename it"),
+    (with_variables(VORL_BUILD_DIR="/dev/null"), "the build tree /dev/null cannot be made: /dev/null is a file: set"
+                                                 " VORL_BUILD_DIR to a folder this user may write"),
+    (a_file_in_the_way, "the build tree {tmp}/file/tree cannot be made: {tmp}/file is a file: set VORL_BUILD_DIR"),
+    (with_variables(CMAKE_BUILD_PARALLEL_LEVEL="0"), "CMAKE_BUILD_PARALLEL_LEVEL=0 is no number of jobs: set it to"
+                                                     " one, or unset it"),
+    (with_variables("run-example.sh", CMAKE_BUILD_PARALLEL_LEVEL="abc"), "CMAKE_BUILD_PARALLEL_LEVEL=abc is no number"),
+    (cmake_saying('echo "cmake version 3.22.1"'), "CMake 3.22.1 on PATH, and vorl needs CMake 3.24 or newer: install"
+                                                  " a newer one"),
+    (cmake_saying('echo "cmake version 3.25.1"', floor="3.26...3.31"), "CMake 3.25.1 on PATH, and vorl needs CMake"
+                                                                       " 3.26 or newer"),
+    (cmake_saying('echo "cmake: cannot open its modules" >&2; exit 3'),
+     "cmake: cannot open its modules\ncmake failed with exit status 3 (said above)"),
+    (old_pip, "PYTHON={tmp}/env/bin/python has pip 21.3.1, and the build needs pip 22.1 or newer: run '"),
+], ids=[f"the character {c!r}" for c in REFUSED] + [
+    "a tab", "a newline", "in the build tree", "a colon in VORL_BUILD_DIR", "a build folder linked into a colon's",
+    "a tree that is a file", "a tree under a file", "no jobs", "jobs that are no number", "CMake 3.22",
+    "a CMake floor given as a range", "a CMake that fails", "pip 21.3"])
+def test_refused_before_anything_is_made(tmp_path, with_pip, prepare, said):
     model = Machine(tmp_path)
-    python, variables, script = prepare(model, tmp_path, pythons[1] / "bin" / "python")
+    python, variables, script = prepare(model, tmp_path, with_pip / "bin" / "python")
     before = snapshot(python.parents[1])
     proc = model.run(script, python=python, **variables)
     assert (proc.returncode, proc.stdout) == (1, ""), proc.stdout + proc.stderr
-    [line] = proc.stderr.splitlines()
-    assert said.replace("{checkout}", str(model.checkout)).replace("{tmp}", str(tmp_path)) in line, line
+    escaped = str(model.checkout).replace("\t", "\\t").replace("\n", "\\n")
+    said = said.replace("{checkout}", str(model.checkout)).replace("{tmp}", str(tmp_path)).replace(
+        "{checkout_escaped}", escaped)
+    (*above, line), (*said_above, said) = proc.stderr.splitlines(), said.split("\n")
+    assert above == said_above and said in line, proc.stderr
     assert not (model.checkout / ".venv").exists() and not (tmp_path / "c:olon" / "example").exists()
     assert not (model.checkout / "build").exists() or (model.checkout / "build").is_symlink()
     assert snapshot(python.parents[1]) == before
 
 
 # The NumPy checked is the one an import finds, whatever its metadata says
-# and wherever it lies; one older than vorl's floor (a pre- or development
-# release of it too) stops the run in one line naming its version, its
-# folder and the floor, before pip installs anything and before a build tree
-# is made.  A prepare returns PYTHON, the variables and the NumPy's folder.
+# and wherever it lies; one that does not meet vorl's requirement as pip
+# judges it (a pre- or development release of the floor is older) stops the
+# run in one line naming its version, its folder and the requirement, before
+# pip installs anything and before a build tree is made.  A prepare returns
+# PYTHON, the variables, the NumPy's folder and the requirement, where it is
+# not pyproject.toml's.
 def in_env(version):
     def prepare(tmp_path):
         python = hand_made_env(tmp_path / "env")
         return python, {}, hand_made_numpy(site_of(tmp_path / "env"), version)
+    return prepare
+
+
+def requiring(requirement):
+    def prepare(tmp_path):
+        return (*in_env("1.22.4")(tmp_path), requirement)
     return prepare
 
 
@@ -213,20 +299,15 @@ def editable(tmp_path):
     return python, {}, tmp_path / "numpy source"
 
 
-def talking_at_start_up(tmp_path):
-    """A sitecustomize that prints as Python starts."""
+def talking(tmp_path):
+    """A sitecustomize that prints as Python starts and as it ends."""
     python, variables, folder = in_env("1.22.4")(tmp_path)
-    (folder / "sitecustomize.py").write_text("print('NumPy 2.1.0 in /elsewhere')\nprint()\nprint('-')\n")
+    (folder / "sitecustomize.py").write_text("import atexit\nprint('NumPy 2.1.0 in /elsewhere')\nprint()\n"
+                                             "atexit.register(print, 'goodbye')\n")
     # Run before, as it would have been: its bytecode is there.
     subprocess.run([python, "-c", "pass"], check=True, capture_output=True,
                    env={k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"})
     return python, variables, folder
-
-
-def dependencies_over_lines(tmp_path):
-    """pyproject.toml as a TOML formatter writes it, the floor after another
-    specifier, and a comment."""
-    return (*in_env("1.22.4")(tmp_path)[:2], site_of(tmp_path / "env"), '[\n    "numpy<3,>=1.23",  # the floor\n]')
 
 
 def built_for_another_python(tmp_path):
@@ -239,29 +320,56 @@ def built_for_another_python(tmp_path):
     return python, variables, folder
 
 
-OLDER = "NumPy {version} in {folder} is older than NumPy 1.23, the oldest vorl runs on"
+def a_part_missing(tmp_path):
+    python, variables, folder = on_pythonpath(tmp_path)
+    (folder / "numpy" / "__init__.py").write_text("import numpy._core._multiarray_umath\n")
+    return python, variables, folder
+
+
+def left_by_an_uninstall(tmp_path):
+    """A folder with no package in it: a namespace package, of no version."""
+    python, variables, folder = in_env("1.22.4")(tmp_path)
+    (folder / "numpy" / "__init__.py").unlink()
+    shutil.rmtree(folder / "numpy-1.22.4.dist-info")
+    return python, variables, folder
+
+
+DOES_NOT_MEET = "NumPy {version} in {folder} does not meet vorl's requirement {requirement}; the scripts keep the NumPy"
 
 
 @pytest.mark.parametrize("prepare, said", [
-    (in_env("1.22.4"), OLDER.replace("{version}", "1.22.4")),
-    (in_env("1.23.0rc1"), OLDER.replace("{version}", "1.23.0rc1")),
-    (in_env("1.23.0.dev0"), OLDER.replace("{version}", "1.23.0.dev0")),
-    (on_pythonpath, OLDER.replace("{version}", "1.22.4")),
-    (in_user_site, OLDER.replace("{version}", "1.22.4")),
-    (editable, OLDER.replace("{version}", "1.22.4")),
-    (talking_at_start_up, OLDER.replace("{version}", "1.22.4")),
-    (dependencies_over_lines, OLDER.replace("{version}", "1.22.4")),
+    (in_env("1.22.4"), DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23")),
+    (in_env("1.23.0rc1"), DOES_NOT_MEET.format(version="1.23.0rc1", folder="{folder}", requirement="numpy>=1.23")),
+    (in_env("1.23.0.dev0"), DOES_NOT_MEET.format(version="1.23.0.dev0", folder="{folder}", requirement="numpy>=1.23")),
+    (on_pythonpath, DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23")),
+    (in_user_site, DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23")),
+    (editable, DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23")),
+    (talking, DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23")),
+    (requiring('[\n    "numpy<3,>=1.23",  # the floor\n]'),
+     DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy<3,>=1.23")),
+    (requiring('["numpy~=1.23"]'), DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy~=1.23")),
+    (requiring('["numpy (>=1.23)"]'),
+     DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23")),
+    (requiring('["numpy>1.22.9"]'), DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>1.22.9")),
+    (requiring('["numpy==1.26.*"]'),
+     DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy==1.26.*")),
+    (requiring('["numpy>=1.23.0rc1"]'),
+     DOES_NOT_MEET.format(version="1.22.4", folder="{folder}", requirement="numpy>=1.23.0rc1")),
     (built_for_another_python, "the NumPy in {folder} does not import with {python} (No module named"
                                " 'numpy._multiarray_umath')"),
+    (a_part_missing, "the NumPy in {folder} does not import with {python} (No module named 'numpy._core')"),
+    (left_by_an_uninstall, "the numpy in {folder} is no NumPy, having no version: remove it"),
 ], ids=["in the environment", "a pre-release of the floor", "a development release of the floor",
         "on PYTHONPATH, before the environment's own", "in the user's site, before a venv's", "editable",
-        "a sitecustomize that prints", "dependencies over several lines", "one that does not import"])
+        "a sitecustomize that prints as Python starts and ends", "dependencies over several lines",
+        "a compatible release", "in parentheses", "greater than", "a wildcard", "a pre-release floor",
+        "one that does not import", "a part of it missing", "a folder an uninstall left"])
 def test_a_numpy_vorl_cannot_take_is_refused(tmp_path, prepare, said):
     model = Machine(tmp_path)
-    python, variables, folder, *dependencies = prepare(tmp_path)
-    if dependencies:
+    python, variables, folder, *requirement = prepare(tmp_path)
+    if requirement:
         pyproject = model.checkout / "pyproject.toml"
-        pyproject.write_text(pyproject.read_text().replace('["numpy>=1.23"]', dependencies[0]))
+        pyproject.write_text(pyproject.read_text().replace('["numpy>=1.23"]', requirement[0]))
     before = snapshot(tmp_path / "env")
     proc = model.run("run-tests.sh", python=python, **variables)
     assert proc.returncode == 1 and "NumPy 2.1.0" not in proc.stderr, proc.stdout + proc.stderr
@@ -270,30 +378,77 @@ def test_a_numpy_vorl_cannot_take_is_refused(tmp_path, prepare, said):
     assert snapshot(tmp_path / "env") == before and not (model.checkout / "build").exists()
 
 
-# Versions as pip orders them against a floor: a bound never carries a local
-# label.
-VERSIONS = ["1.23", "1.23.0", "1.23.0.0.1", "1.23.0rc1", "1.23.0.dev0", "1.23rc1.dev2", "1.23.0a1", "1.23b2", "1.23c1",
-            "1.23.post1", "1.23-1", "1.23.0.post1.dev3", "1.22.4", "1.24", "1.24rc1", "1.23.0+local", "1.23.1+abc.5",
-            "v1.23", "1!0.1", "1.23.0-RC1", "1.23.0.ALPHA.1", "1.23_pre2", "1.23rev3", "1.23a", "1.23.dev", "1.023",
-            "10", "22.1", "21.3.1", "22.0.4", "22.1b1", "23.2.1"]
+def test_a_cmake_floor_given_as_a_range_is_met(tmp_path):
+    model = Machine(tmp_path)
+    (model.checkout / "CMakeLists.txt").write_text(STAND_IN_CMAKE.replace("VERSION 3.24", "VERSION 3.24...3.31"))
+    python = hand_made_env(tmp_path / "env")
+    hand_made_numpy(site_of(tmp_path / "env"), "1.22.4")
+    assert stopped_at_the_numpy(model.run("run-tests.sh", python=python), site_of(tmp_path / "env"))
 
 
-def test_versions_compare_as_pip_compares_them_with_a_floor():
-    floors = [b for b in VERSIONS if re.fullmatch(r"\d+(\.\d+)*", b)]
-    wrong = [(a, b) for a, b in itertools.product(VERSIONS, floors)
-             if driver.at_least(a, b) != SpecifierSet(">=" + b).contains(a, prereleases=True)]
-    assert wrong == []
+def test_ctrl_c_ends_the_run_without_a_traceback(tmp_path, with_pip):
+    model = Machine(tmp_path)
+    model.tool("cmake", f'#!/bin/sh\nPATH=/usr/bin:/bin\ntouch "{tmp_path}/asked"\nexec sleep 600\n')
+    run = subprocess.Popen(**model.command("run-example.sh", python=with_pip / "bin" / "python"),
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+    while not (tmp_path / "asked").exists() and run.poll() is None:
+        time.sleep(0.05)
+    os.killpg(run.pid, signal.SIGINT)
+    out, err = run.communicate(timeout=3600)
+    assert run.returncode == 130 and "Traceback" not in err and "KeyboardInterrupt" not in err, out + err
 
 
-@pytest.mark.parametrize("requirement, floor", [
-    ("numpy>=1.23", "1.23"),
-    ("numpy>=1.23,<3", "1.23"),
-    ("numpy<3,>=1.23", "1.23"),
-    ("NumPy >= 1.23 , != 1.24.0", "1.23"),
-    ("numpy[extra]>=1.23; python_version >= '3.10'", "1.23"),
-    ("numpy", None),
-    ("numpy<3", None),
-    ("numpy-quaternion>=5", None),
+def other_user():
+    """A command that runs another as a user other than the tests', where
+    the tests run as root (else none: permissions bind the tests' user), and
+    a Python 3.10 or newer that user may run."""
+    pythons = sorted(Path("/usr/bin").glob("python3.1[0-9]"))
+    if not pythons:
+        pytest.skip("no Python 3.10 or newer in /usr/bin, which another user may run")
+    if os.geteuid() != 0:
+        return [], pythons[-1]
+    if not shutil.which("setpriv"):
+        pytest.skip("no setpriv to run the set-up as another user")
+    return [shutil.which("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"], pythons[-1]
+
+
+def locked(path, mode):
+    """`path` left with `mode`, and, where the tests run as root, root's,
+    as all else is the other user's."""
+    if os.geteuid() == 0:
+        os.chown(path, 0, 0, follow_symlinks=False)
+    path.chmod(mode)
+
+
+# Where the user cannot write what the run must write (the checkout, the
+# tree, .venv, its mark), one line names it and what to do.
+@pytest.mark.parametrize("what, said", [
+    ("checkout", "the build tree {checkout}/build/example cannot be made: {checkout} is not writable by this user:"
+                 " run as its owner, or clone anew"),
+    ("tree", "the build tree {root}/locked/tree cannot be made: {root}/locked is not writable by this user: set"
+             " VORL_BUILD_DIR to a folder this user may write"),
+    (".venv", "{checkout}/.venv/bin: Permission denied: run as a user who may use it, such as its owner"),
+    ("mark", "{checkout}/.venv/" + MARK + ": Permission denied: run as a user who may use it, such as its owner"),
 ])
-def test_the_floor_is_the_requirements_own_greater_or_equal(requirement, floor):
-    assert driver.floor_of([requirement], "numpy") == floor
+def test_what_this_user_may_not_write_is_said_in_one_line(what, said):
+    user, python = other_user()
+    root = Path(tempfile.mkdtemp(prefix="vorl-set-up-"))
+    try:
+        root.chmod(0o755)
+        model = Machine(root / "machine")
+        (root / "locked").mkdir()
+        folder = model.checkout / ".venv"
+        if what in (".venv", "mark"):
+            dangling(folder, mark=True) if what == ".venv" else made_by(folder, python, mark=True)
+        if os.geteuid() == 0:
+            subprocess.run(["chown", "-R", "65534:65534", root / "machine"], check=True)
+        locked({"checkout": model.checkout, "tree": root / "locked", ".venv": folder / "bin",
+                "mark": folder / MARK}[what], 0o600 if what == "mark" else 0o555)
+        proc = model.run("run-tests.sh" if what == "tree" else "run-example.sh", python=python, user=user,
+                         HOME=str(root), VORL_BUILD_DIR=str(root / "locked" / "tree"))
+        assert proc.returncode == 1, proc.stdout + proc.stderr
+        assert proc.stderr.splitlines()[-1] == said.format(checkout=model.checkout, root=root), proc.stderr
+        assert "Traceback" not in proc.stderr, proc.stderr
+    finally:
+        subprocess.run(["chmod", "-R", "u+rwX", root])
+        shutil.rmtree(root)
