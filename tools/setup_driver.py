@@ -32,7 +32,7 @@ QUIET = ["--quiet", "--disable-pip-version-check", "--root-user-action=ignore"]
 MADE = "'Python %d.%d in %s' % (sys.version_info[:2] + (sys.base_prefix,))"
 MADE_FROM = eval(MADE)
 # What an interpreter says it was made from, and its pip, judged by the
-# packaging that pip carries (the driver's own may have none), or None.
+# packaging that pip carries (the driver's interpreter may have none).
 ABOUT = f"""try:
     import pip, pip._internal
     from pip._vendor.packaging.version import Version
@@ -49,7 +49,7 @@ COMMANDS = {"example": [[]], "tests": [[]], "ci": [[]], "sanitizers": [[], ["--c
 
 
 def refuse(line, said=""):
-    """Ends the run in one line, whatever its paths hold, after what a failed command `said`."""
+    """Ends the run in one line, whatever its paths hold, after what a failed command said."""
     sys.stderr.write(said)
     sys.exit("".join(c if c.isprintable() else repr(c)[1:-1] for c in line))
 
@@ -62,8 +62,8 @@ def run(*command, **options):
 
 
 def ask(python, code, env=None):
-    """What `code`, run by `python` (a command), hands to answer() through a file, which no output of Python's
-    start-up or exit can reach; a failure raises.  No bytecode goes into an environment not the scripts'."""
+    """What `code`, run by `python` (a command), hands to answer(): through
+    a file, which no output of Python's start-up or exit can reach."""
     with tempfile.TemporaryDirectory() as folder:
         answer = Path(folder, "answer")
         code = f"import sys\ndef answer(value): open({str(answer)!r}, 'w').write(repr(value))\n{code}"
@@ -148,21 +148,18 @@ def enter_venv(why):
 
 
 def debian_packages():
-    """This interpreter's Debian packages that a build needs (venv's pip bootstrap, the C headers), asked
-    of its base, which a virtual environment's may be a copy of."""
+    """This interpreter's Debian packages a build needs (venv's pip bootstrap, the C headers), asked of
+    its base: a virtual environment's may be a copy."""
     name = "python%d.%d" % sys.version_info[:2]
-    try:
-        if subprocess.run(["dpkg-query", "-S", os.path.realpath(Path(sys.base_prefix, "bin", name))],
-                          capture_output=True).returncode:
-            return []
-    except FileNotFoundError:  # not Debian
+    base = os.path.realpath(Path(sys.base_prefix, "bin", name))
+    if not shutil.which("dpkg-query") or subprocess.run(["dpkg-query", "-S", base], capture_output=True).returncode:
         return []
     needs_venv = why_venv(ask([sys.executable], ABOUT)[1]) and not importlib.util.find_spec("ensurepip")
     return [f"{name}-dev"] + ([f"{name}-venv"] if needs_venv else [])
 
 
 def check_paths(tree, spelt):
-    """No character the build cannot take, and a tree this user may make."""
+    """No character the build cannot take, and no file where the tree goes."""
     for what, path in (("the checkout's folder", CHECKOUT), ("the build tree", tree)):
         held = sorted({c if c.isprintable() else repr(c) for c in str(path) if c in REFUSED or not c.isprintable()})
         if held:
@@ -170,10 +167,9 @@ def check_paths(tree, spelt):
                    f"{'set VORL_BUILD_DIR' if spelt and path == tree else 'move or rename it'} to a path without any"
                    f" of {REFUSED}")
     made = next(folder for folder in (tree, *tree.parents) if folder.exists())
-    if not (made.is_dir() and os.access(made, os.W_OK | os.X_OK)):
-        why = "not writable by this user" if made.is_dir() else "a file"
-        refuse(f"the build tree {tree} cannot be made: {made} is {why}: "
-               f"{'set VORL_BUILD_DIR to a folder this user may write' if spelt else 'run as its owner, or clone anew'}")
+    if not made.is_dir():
+        refuse(f"the build tree {tree} cannot be made: {made} is a file: "
+               + ("set VORL_BUILD_DIR to a folder" if spelt else "move or rename it"))
 
 
 def kept_numpy(requirements):
@@ -196,8 +192,8 @@ def kept_numpy(requirements):
     if version is None:  # a folder an uninstall left, say
         refuse(f"the numpy in {folder} is no NumPy, having no version: remove it, or set PYTHON to another interpreter")
     for requirement in (r for r in requirements if not r.specifier.contains(version, prereleases=True)):
-        refuse(f"NumPy {version} in {folder} does not meet vorl's requirement {requirement}; the scripts keep the NumPy"
-               " they find: install one that does there, or set PYTHON to an interpreter that imports one")
+        refuse(f"NumPy {version} in {folder} does not meet vorl's requirement {requirement}; the scripts keep it:"
+               " install one that does there, or set PYTHON to another interpreter")
     return version, folder
 
 
@@ -206,9 +202,9 @@ def with_path(folder):  # the environment with `folder` first on Python's path
 
 
 def build_requirements(tree, requires):
-    """The build's own requirements, a NumPy 2 among them, in the tree: out of the environment, whose NumPy is
-    kept, and in one place run after run, so that a build compiles only what changed.  A NumPy not that
-    folder's own (half removed, or another on the path) makes it anew."""
+    """The build's own requirements, a NumPy 2 among them, in the tree: out of the environment, whose
+    NumPy is kept, and in one place, so that a build compiles only what changed.  A NumPy that is not
+    that folder's own (half removed, or another on the path) makes it anew."""
     folder, env = tree / "build-requirements", with_path(tree / "build-requirements")
     made_for, stamp = repr((sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"), requires)), folder / ".made-for"
     for anew in (not stamp.is_file() or stamp.read_text() != made_for, True):
@@ -227,14 +223,14 @@ def build_requirements(tree, requires):
 
 
 def prepare(command, tree):
-    """The environment, and what the run needs of it: the build's environment, NumPy headers, pyproject.toml."""
+    """The environment, and the build's environment, NumPy headers and pyproject.toml there."""
     pip = ask([sys.executable], ABOUT)[1]
     why = why_venv(pip)
     if why:
         enter_venv(why)
     if not pip[1]:
         refuse(f"{NAMED} has pip {pip[0]}, and the build needs pip {PIP_FLOOR} or newer: run"
-               f" '{shlex.quote(sys.executable)} -m pip install --upgrade pip', or set PYTHON to another interpreter")
+               f" '{shlex.quote(sys.executable)} -m pip install --upgrade pip', or set PYTHON to another one")
     # pip carries what reads requirements as it does, and TOML for Python 3.10.
     from pip._vendor.packaging.requirements import Requirement
     try:
@@ -256,8 +252,8 @@ def prepare(command, tree):
 
 
 def install_and_run(command, tree, env, include):
-    """Builds vorl in the tree on its own requirements (an isolated build's new paths would compile again
-    every unit that includes NumPy's headers), and runs the example or the tests."""
+    """Builds vorl in the tree on its own requirements (an isolated build's new paths would compile
+    anew every unit that includes NumPy's headers), and runs the example or the tests."""
     werror = os.environ.get("VORL_WERROR", "ON")
     tests = [] if command == "example" else ["--config-settings", "cmake.define.VORL_BUILD_TESTS=ON",
                                              "--config-settings", f"cmake.define.VORL_WERROR={werror}"]
@@ -353,8 +349,8 @@ if __name__ == "__main__":
         main()
     except KeyboardInterrupt:  # Ctrl-C: what it stopped has said so
         sys.exit(130)
-    except subprocess.CalledProcessError as error:  # a question that could not be answered
+    except subprocess.CalledProcessError as error:  # a question not answered
         refuse(f"{error.cmd[0]} failed with exit status {error.returncode} (said above)", error.stderr or "")
     except OSError as error:
-        mend = ": run as a user who may use it, such as its owner" if isinstance(error, PermissionError) else ""
-        refuse(f"{error.filename}: {error.strerror}{mend}")
+        refuse(f"{error.filename}: {error.strerror}"
+               + (": run as a user who may use it, such as its owner" if isinstance(error, PermissionError) else ""))

@@ -222,7 +222,7 @@ CHARACTERS = [(in_folder(f"a{c}b"), f"holds {c}, which the build cannot take in 
     (build_linked_into_a_colon, "the build tree {tmp}/c:olon/example holds :, which the build cannot take in a path:"
                                 " move or rename it"),
     (with_variables(VORL_BUILD_DIR="/dev/null"), "the build tree /dev/null cannot be made: /dev/null is a file: set"
-                                                 " VORL_BUILD_DIR to a folder this user may write"),
+                                                 " VORL_BUILD_DIR to a folder"),
     (a_file_in_the_way, "the build tree {tmp}/file/tree cannot be made: {tmp}/file is a file: set VORL_BUILD_DIR"),
     (with_variables(CMAKE_BUILD_PARALLEL_LEVEL="0"), "CMAKE_BUILD_PARALLEL_LEVEL=0 is no number of jobs: set it to"
                                                      " one, or unset it"),
@@ -334,7 +334,7 @@ def left_by_an_uninstall(tmp_path):
     return python, variables, folder
 
 
-DOES_NOT_MEET = "NumPy {version} in {folder} does not meet vorl's requirement {requirement}; the scripts keep the NumPy"
+DOES_NOT_MEET = "NumPy {version} in {folder} does not meet vorl's requirement {requirement}; the scripts keep it"
 
 
 @pytest.mark.parametrize("prepare, said", [
@@ -423,10 +423,8 @@ def locked(path, mode):
 # Where the user cannot write what the run must write (the checkout, the
 # tree, .venv, its mark), one line names it and what to do.
 @pytest.mark.parametrize("what, said", [
-    ("checkout", "the build tree {checkout}/build/example cannot be made: {checkout} is not writable by this user:"
-                 " run as its owner, or clone anew"),
-    ("tree", "the build tree {root}/locked/tree cannot be made: {root}/locked is not writable by this user: set"
-             " VORL_BUILD_DIR to a folder this user may write"),
+    ("checkout", "{checkout}/.venv: Permission denied: run as a user who may use it, such as its owner"),
+    ("tree", "{root}/locked/tree: Permission denied: run as a user who may use it, such as its owner"),
     (".venv", "{checkout}/.venv/bin: Permission denied: run as a user who may use it, such as its owner"),
     ("mark", "{checkout}/.venv/" + MARK + ": Permission denied: run as a user who may use it, such as its owner"),
 ])
