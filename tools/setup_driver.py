@@ -175,7 +175,6 @@ def check_paths(tree, spelt):
 def kept_numpy(requirements):
     """The NumPy an import finds here, kept: (version, folder), or None; one
     that does not meet vorl's `requirements`, as pip judges them, stops the run."""
-    sys.dont_write_bytecode = True  # the environment may not be the scripts'.
     try:
         import numpy
     except Exception as error:
@@ -312,6 +311,7 @@ def sanitizers(tree, env=None, include=None):
 
 def main():
     sys.stdout.reconfigure(line_buffering=True)  # its lines before its commands' output
+    sys.dont_write_bytecode = True  # what it imports may lie in an environment not the scripts'.
     query = sys.argv[1:2] == ["debian-packages"]
     command, *options = sys.argv[1 + query:] or [""]
     if options not in COMMANDS.get(command, []):

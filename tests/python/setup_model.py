@@ -35,8 +35,8 @@ REAL_TOOLS = ["bash", "env", "sh", "readlink", "dirname", "grep", "head", "tail"
 MARK = ".made-by-vorl-setup"
 # What would reach the set-up under test, and the test's own result: the
 # rest of the tests' environment goes to every run.
-SETTINGS = ("PYTHONPATH", "PYTHONHOME", "VIRTUAL_ENV", "PYTHONUSERBASE", "PYTHON", "VORL_BUILD_DIR", "VORL_WERROR",
-            "CXX", "CXXFLAGS", "DEBIAN_FRONTEND", "VORL_CI_CLANG")
+SETTINGS = ("PYTHONPATH", "PYTHONHOME", "VIRTUAL_ENV", "PYTHONUSERBASE", "PYTHONDONTWRITEBYTECODE", "PYTHON",
+            "VORL_BUILD_DIR", "VORL_WERROR", "CXX", "CXXFLAGS", "DEBIAN_FRONTEND", "VORL_CI_CLANG")
 # The sanitizer runtime, under which the extension these tests install may
 # have been built, goes with it to every process that imports it.
 SANITIZER = {k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
