@@ -22,10 +22,10 @@ VENV = CHECKOUT / ".venv"
 MARK = VENV / ".made-by-vorl-setup"
 # The first pip with --config-settings, which hands the build its tree.
 PIP_FLOOR = "22.1"
-# Found by trying every command that builds: CMake, Ninja, GoogleTest or
-# scikit-build-core break at the first nine, some Ninja compiles every unit
-# again on each run at the next eight, and ':' splits PATH and PYTHONPATH.
-REFUSED = "\\;\"|{}#[]'&*<>?^`:"
+# Found by trying every command that builds: CMake, its GoogleTest discovery,
+# Ninja or scikit-build-core break at the first twelve, some Ninja compiles
+# every unit again on each run at the next eight, and ':' splits PATH and PYTHONPATH.
+REFUSED = "\\;\"|{}#[]$()'&*<>?^`:"
 NAMED = f"PYTHON={shlex.quote(os.environ['PYTHON'])}" if os.environ.get("PYTHON") else "python3"
 QUIET = ["--quiet", "--disable-pip-version-check", "--root-user-action=ignore"]
 # What .venv must be made from: this interpreter's base and version.

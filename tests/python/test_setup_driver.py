@@ -22,7 +22,7 @@ from setup_model import site_of, snapshot, venv
 
 pytestmark = pytest.mark.setup
 
-REFUSED = "\\;\"|{}#[]'&*<>?^`:"
+REFUSED = "\\;\"|{}#[]$()'&*<>?^`:"
 
 
 @pytest.fixture(scope="module")

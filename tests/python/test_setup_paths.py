@@ -19,7 +19,7 @@ driver = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(driver)
 
 # As docs/set-up.md says, with spaces and non-ASCII letters.
-WORKING = "$%=!(),+@~ é"
+WORKING = "!%+,=@~ é"
 
 
 def configure(tmp_path, character):
