@@ -1,6 +1,6 @@
 """The set-up's driver, run by tools/bootstrap.sh, decides all that follows the
-Debian packages, once each and in order: the paths, the environment vorl goes
-into, its pip, the NumPy an import finds there, the build tree's own
+Debian packages, once each and in order: the paths, CMake, the environment
+vorl goes into, its pip, the NumPy an import finds there, the build tree's own
 requirements, vorl's dependencies, the build, and what the command runs.  A
 refusal is one line; the rest is pip's, CMake's, the compiler's or pytest's."""
 import ast
