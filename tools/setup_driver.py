@@ -1,8 +1,8 @@
 """The set-up's driver, run by tools/bootstrap.sh, decides all that follows the
-Debian packages, once each and in order: the paths, CMake, the environment
-vorl goes into, its pip, the NumPy an import finds there, the build tree's own
-requirements, vorl's dependencies, the build, and what the command runs.  A
-refusal is one line; the rest is pip's, CMake's, the compiler's or pytest's."""
+Debian packages, once each and in order: the paths, CMake, the environment vorl
+goes into, its pip and NumPy, the tree's own requirements, vorl's dependencies,
+the build, and what it runs.  A refusal is one line; the rest is pip's, CMake's,
+the compiler's or pytest's."""
 import ast
 import importlib.util
 import os
@@ -28,6 +28,7 @@ PIP_FLOOR = "22.1"
 REFUSED = "\\;\"|{}#[]$()'&*<>?^`:"
 NAMED = f"PYTHON={shlex.quote(os.environ['PYTHON'])}" if os.environ.get("PYTHON") else "python3"
 QUIET = ["--quiet", "--disable-pip-version-check", "--root-user-action=ignore"]
+INSTALL = [sys.executable, "-m", "pip", "install", *QUIET]
 # What .venv must be made from: this interpreter's base and version.
 MADE = "'Python %d.%d in %s' % (sys.version_info[:2] + (sys.base_prefix,))"
 MADE_FROM = eval(MADE)
@@ -49,7 +50,7 @@ COMMANDS = {"example": [[]], "tests": [[]], "ci": [[]], "sanitizers": [[], ["--c
 
 
 def refuse(line, said=""):
-    """Ends the run in one line, whatever its paths hold, after what a failed command said."""
+    """Ends the run in one line, whatever its paths hold, after `said`."""
     sys.stderr.write(said)
     sys.exit("".join(c if c.isprintable() else repr(c)[1:-1] for c in line))
 
@@ -67,23 +68,23 @@ def ask(python, code, env=None):
     with tempfile.TemporaryDirectory() as folder:
         answer = Path(folder, "answer")
         code = f"import sys\ndef answer(value): open({str(answer)!r}, 'w').write(repr(value))\n{code}"
-        subprocess.run([*python, "-B", "-c", code], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, text=True, check=True, cwd=folder, env=env)
+        subprocess.run([*python, "-B", "-c", code], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                       check=True, cwd=folder, env=env)
         return ast.literal_eval(answer.read_text())
 
 
-def check_cmake():  # the CMake a build finds, as new as CMakeLists.txt asks for
+def check_cmake():
     need = re.search(r"cmake_minimum_required\(\s*VERSION\s+(\d+(?:\.\d+)*)", (CHECKOUT / "CMakeLists.txt").read_text())[1]
     said = shutil.which("cmake") and subprocess.run(["cmake", "--version"], capture_output=True, text=True, check=True)
     found = said and re.match(r"cmake version (\d+(?:\.\d+)*)", said.stdout)
-    numbers = lambda version: [int(part) for part in (version.split(".") + ["0"] * 3)[:4]]  # as CMake compares
+    numbers = lambda v: [*map(int, v.split(".")), 0, 0, 0][:4]  # as CMake compares
     if not (found and numbers(found[1]) >= numbers(need)):
         refuse(f"{'CMake ' + found[1] if found else 'no CMake'} on PATH, and vorl needs CMake {need} or newer:"
                " install a newer one (Debian 12 and 13 have it)")
 
 
 def build(*command, **options):
-    """Runs a configure or a build, silent unless it fails; a compiler too old ends it in CMake's one line."""
+    """A configure or a build, silent unless it fails; a compiler too old ends it in CMake's line."""
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
                           **options)
     if done.returncode:
@@ -92,7 +93,7 @@ def build(*command, **options):
         sys.exit(floor[0] if floor else done.returncode)
 
 
-def why_venv(pip):  # why this interpreter, whose pip is `pip`, cannot take vorl itself
+def why_venv(pip):  # why this interpreter, with `pip`, cannot take vorl itself
     if sys.prefix == sys.base_prefix and Path(sysconfig.get_path("stdlib"), "EXTERNALLY-MANAGED").is_file():
         return "is externally managed"
     return None if pip else "has no pip that runs"
@@ -113,8 +114,7 @@ def venv_problem(theirs):
 
 
 def enter_venv(why):
-    """Uses .venv, makes it (anew, where it is the scripts' own) or refuses
-    it, and runs the driver again there."""
+    """Uses .venv, makes it (anew where it is the scripts' own) or refuses it; runs the driver there."""
     exists, real = os.path.lexists(VENV), VENV.is_dir() and not VENV.is_symlink()
     empty = real and not any(VENV.iterdir())
     theirs = real and (empty or MARK.is_file())
@@ -148,8 +148,7 @@ def enter_venv(why):
 
 
 def debian_packages():
-    """This interpreter's Debian packages a build needs (venv's pip bootstrap, the C headers), asked of
-    its base: a virtual environment's may be a copy."""
+    """This interpreter's Debian packages a build needs, asked of its base: a venv's may be a copy."""
     name = "python%d.%d" % sys.version_info[:2]
     base = os.path.realpath(Path(sys.base_prefix, "bin", name))
     if not shutil.which("dpkg-query") or subprocess.run(["dpkg-query", "-S", base], capture_output=True).returncode:
@@ -159,7 +158,6 @@ def debian_packages():
 
 
 def check_paths(tree, spelt):
-    """No character the build cannot take, and no file where the tree goes."""
     for what, path in (("the checkout's folder", CHECKOUT), ("the build tree", tree)):
         held = sorted({c if c.isprintable() else repr(c) for c in str(path) if c in REFUSED or not c.isprintable()})
         if held:
@@ -174,7 +172,7 @@ def check_paths(tree, spelt):
 
 def kept_numpy(requirements):
     """The NumPy an import finds here, kept: (version, folder), or None; one
-    that does not meet vorl's `requirements`, as pip judges them, stops the run."""
+    not meeting `requirements`, as pip judges them, stops the run."""
     try:
         import numpy
     except Exception as error:
@@ -196,22 +194,22 @@ def kept_numpy(requirements):
     return version, folder
 
 
-def with_path(folder):  # the environment with `folder` first on Python's path
-    return dict(os.environ, PYTHONPATH=os.pathsep.join([str(folder), *filter(None, [os.environ.get("PYTHONPATH")])]))
+def with_path(folder):
+    return dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [str(folder), os.environ.get("PYTHONPATH")])))
 
 
 def build_requirements(tree, requires):
     """The build's own requirements, a NumPy 2 among them, in the tree: out of the environment, whose
     NumPy is kept, and in one place, so that a build compiles only what changed.  A NumPy that is not
     that folder's own (half removed, or another on the path) makes it anew."""
-    folder, env = tree / "build-requirements", with_path(tree / "build-requirements")
+    env = with_path(folder := tree / "build-requirements")
     made_for, stamp = repr((sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"), requires)), folder / ".made-for"
     for anew in (not stamp.is_file() or stamp.read_text() != made_for, True):
         if anew:
             shutil.rmtree(folder, ignore_errors=True)
             folder.mkdir(parents=True)
             # pip's conflict check would weigh the environment's packages.
-            run(sys.executable, "-m", "pip", "install", *QUIET, "--no-warn-conflicts", "--target", folder, *requires)
+            run(*INSTALL, "--no-warn-conflicts", "--target", folder, *requires)
             stamp.write_text(made_for)
         said = ask([sys.executable], NUMPY, env=env)
         if isinstance(said, tuple) and Path(said[1]).resolve().is_relative_to(folder.resolve()):
@@ -243,7 +241,7 @@ def prepare(command, tree):
     env, version, include = build_requirements(tree, project["build-system"]["requires"])
     wanted += project["project"]["optional-dependencies"]["test"] if command != "example" else []
     # pip fits the rest to the NumPy there, which stays.
-    run(sys.executable, "-m", "pip", "install", *QUIET, *wanted, *([f"numpy=={kept[0]}"] if kept else []))
+    run(*INSTALL, *wanted, *([f"numpy=={kept[0]}"] if kept else []))
     if kept and kept[0] != version:
         print(f"NumPy {kept[0]} stays in {kept[1]}; vorl is built against NumPy {version}, which the build keeps to"
               f" itself in {tree / 'build-requirements'}")
@@ -253,13 +251,11 @@ def prepare(command, tree):
 def install_and_run(command, tree, env, include):
     """Builds vorl in the tree on its own requirements (an isolated build's new paths would compile
     anew every unit that includes NumPy's headers), and runs the example or the tests."""
-    werror = os.environ.get("VORL_WERROR", "ON")
-    tests = [] if command == "example" else ["--config-settings", "cmake.define.VORL_BUILD_TESTS=ON",
-                                             "--config-settings", f"cmake.define.VORL_WERROR={werror}"]
+    tests = {} if command == "example" else {"BUILD_TESTS": "ON", "WERROR": os.environ.get("VORL_WERROR", "ON")}
     print(f"building vorl in {tree} ...")
-    build(sys.executable, "-m", "pip", "install", *QUIET, "--no-build-isolation", "--no-deps", "--no-warn-conflicts",
-          ".", "--config-settings", f"build-dir={tree}", "--config-settings",
-          f"cmake.define.VORL_NUMPY_INCLUDE={include}", *tests, env=env)
+    build(*INSTALL, "--no-build-isolation", "--no-deps", "--no-warn-conflicts", ".", f"--config-settings=build-dir={tree}",
+          *(f"--config-settings=cmake.define.VORL_{k}={v}" for k, v in dict(NUMPY_INCLUDE=include, **tests).items()),
+          env=env)
     if command == "example":
         return run(sys.executable, "quickstart.py", cwd=CHECKOUT / "examples")
     print("running the C++ tests ...")
@@ -270,24 +266,23 @@ def install_and_run(command, tree, env, include):
 
 
 def sanitizers(tree, env=None, include=None):
-    """The core, the C++ tests and, given an environment, the extension, with AddressSanitizer and
-    UndefinedBehaviorSanitizer at -O1 (enough for them, at a fraction of -O3's cost), and their tests."""
+    """The core, the C++ tests and, given an environment, the extension, with ASan and UBSan at -O1
+    (enough for them, at a fraction of -O3's cost), and their tests."""
     jobs, cache = os.environ["CMAKE_BUILD_PARALLEL_LEVEL"], tree / "CMakeCache.txt"
     # CMake refuses a cache made for another source folder (a moved checkout).
     if cache.is_file() and f"CMAKE_HOME_DIRECTORY:INTERNAL={CHECKOUT}\n" not in cache.read_text(errors="replace"):
         cache.unlink()
         shutil.rmtree(tree / "CMakeFiles", ignore_errors=True)
-    # Undefined behaviour is fatal; frame pointers and line tables make reports
-    # readable.  Warnings are the regular build's: instrumented, GCC warns where
-    # nothing is wrong.  Globals stay uninstrumented: GCC's descriptors point
-    # into COMDAT sections of std::source_location constants the link may drop.
+    # Warnings are the regular build's: instrumented, GCC warns where nothing is
+    # wrong.  Globals stay uninstrumented: GCC's descriptors point into COMDAT
+    # sections of std::source_location constants the link may drop.
     flags = ("-fsanitize=address,undefined -fno-sanitize-recover=undefined --param=asan-globals=0"
              " -fno-omit-frame-pointer -g1")
     python = [f"-DPython_EXECUTABLE={sys.executable}", f"-DVORL_NUMPY_INCLUDE={include}"] if env else []
     print(f"building the core, the C++ tests{' and the extension' if env else ''} with the sanitizers in {tree} ...")
     build("cmake", "-S", CHECKOUT, "-B", tree, "-G", "Ninja", "-DVORL_BUILD_TESTS=ON", "-DVORL_WERROR=OFF",
           f"-DVORL_BUILD_PYTHON={'ON' if env else 'OFF'}", "-DVORL_OPTIMIZE_DEFAULT=1", f"-DCMAKE_CXX_FLAGS={flags}",
-          f"-DCMAKE_CXX_COMPILER_LAUNCHER={'ccache' if shutil.which('ccache') else ''}", *python)
+          f"-DCMAKE_CXX_COMPILER_LAUNCHER={shutil.which('ccache') or ''}", *python)
     run("cmake", "--build", tree, "-j", jobs)
     os.environ["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
     # Every allocation of the C++ tests is vorl's, or oneTBB's, which stays reachable: a leak is a finding.
@@ -318,7 +313,7 @@ def main():
         print("usage: bash tools/run-sanitizers.sh [--cpp-only]; tools/run-example.sh and tools/run-tests.sh take no"
               " arguments", file=sys.stderr)
         sys.exit(2)
-    if query:  # the bootstrap's one question, answered where no output of Python's own goes
+    if query:  # the bootstrap's question
         return os.write(3, " ".join([] if options else debian_packages()).encode())
     jobs = os.environ.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(len(os.sched_getaffinity(0))))
     if not re.fullmatch(r"[1-9][0-9]*", jobs):

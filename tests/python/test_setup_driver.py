@@ -389,8 +389,10 @@ def test_a_cmake_floor_given_as_a_range_is_met(tmp_path):
 def test_ctrl_c_ends_the_run_without_a_traceback(tmp_path, with_pip):
     model = Machine(tmp_path)
     model.tool("cmake", f'#!/bin/sh\nPATH=/usr/bin:/bin\ntouch "{tmp_path}/asked"\nexec sleep 600\n')
+    # Ctrl-C as from a terminal, even where these tests run with it ignored (a shell's background job).
     run = subprocess.Popen(**model.command("run-example.sh", python=with_pip / "bin" / "python"),
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
+                           preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     while not (tmp_path / "asked").exists() and run.poll() is None:
         time.sleep(0.05)
     os.killpg(run.pid, signal.SIGINT)
