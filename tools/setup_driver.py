@@ -76,7 +76,7 @@ def ask(python, code, env=None):
 def check_cmake():
     need = re.search(r"cmake_minimum_required\(\s*VERSION\s+(\d+(?:\.\d+)*)", (CHECKOUT / "CMakeLists.txt").read_text())[1]
     said = shutil.which("cmake") and subprocess.run(["cmake", "--version"], capture_output=True, text=True, check=True)
-    found = said and re.match(r"cmake version (\d+(?:\.\d+)*)", said.stdout)
+    found = said and re.search(r"^cmake version (\d+(?:\.\d+)*)", said.stdout, re.M)  # pip's is a Python script
     numbers = lambda v: [*map(int, v.split(".")), 0, 0, 0][:4]  # as CMake compares
     if not (found and numbers(found[1]) >= numbers(need)):
         refuse(f"{'CMake ' + found[1] if found else 'no CMake'} on PATH, and vorl needs CMake {need} or newer:"
@@ -201,8 +201,9 @@ def with_path(folder):
 def build_requirements(tree, requires):
     """The build's own requirements, a NumPy 2 among them, in the tree: out of the environment, whose
     NumPy is kept, and in one place, so that a build compiles only what changed.  A NumPy that is not
-    that folder's own (half removed, or another on the path) makes it anew."""
-    env = with_path(folder := tree / "build-requirements")
+    that folder's own (half removed, or another on the path) makes it anew.  The user's PYTHONPATH stays
+    out: CMake reads the build's Python from what it prints, which a site there may add to."""
+    env = dict(os.environ, PYTHONPATH=str(folder := tree / "build-requirements"))
     made_for, stamp = repr((sys.base_prefix, sysconfig.get_config_var("EXT_SUFFIX"), requires)), folder / ".made-for"
     for anew in (not stamp.is_file() or stamp.read_text() != made_for, True):
         if anew:
@@ -282,8 +283,8 @@ def sanitizers(tree, env=None, include=None):
     print(f"building the core, the C++ tests{' and the extension' if env else ''} with the sanitizers in {tree} ...")
     build("cmake", "-S", CHECKOUT, "-B", tree, "-G", "Ninja", "-DVORL_BUILD_TESTS=ON", "-DVORL_WERROR=OFF",
           f"-DVORL_BUILD_PYTHON={'ON' if env else 'OFF'}", "-DVORL_OPTIMIZE_DEFAULT=1", f"-DCMAKE_CXX_FLAGS={flags}",
-          f"-DCMAKE_CXX_COMPILER_LAUNCHER={shutil.which('ccache') or ''}", *python)
-    run("cmake", "--build", tree, "-j", jobs)
+          f"-DCMAKE_CXX_COMPILER_LAUNCHER={shutil.which('ccache') or ''}", *python, env=env)
+    run("cmake", "--build", tree, "-j", jobs, env=env)
     os.environ["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
     # Every allocation of the C++ tests is vorl's, or oneTBB's, which stays reachable: a leak is a finding.
     run("ctest", "--output-on-failure", "-j", jobs, cwd=tree)
@@ -317,7 +318,7 @@ def main():
         return os.write(3, " ".join([] if options else debian_packages()).encode())
     jobs = os.environ.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(len(os.sched_getaffinity(0))))
     if not re.fullmatch(r"[1-9][0-9]*", jobs):
-        refuse(f"CMAKE_BUILD_PARALLEL_LEVEL={shlex.quote(jobs)} is no number of jobs: set it to one, or unset it")
+        refuse(f"CMAKE_BUILD_PARALLEL_LEVEL={shlex.quote(jobs)} is no number of jobs: set it to a whole number above 0, or unset it")
     os.environ["PIP_USER"] = "0"  # into the environment chosen: pip refuses --user in a venv, and with --target
     spelt = os.environ.get("VORL_BUILD_DIR") if command in ("tests", "ci") else None
     default = {"example": "build/example", "sanitizers": "build/sanitize"}.get(command, "build/dev")

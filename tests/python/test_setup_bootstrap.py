@@ -33,12 +33,14 @@ def reached_the_driver(proc):
     return proc.returncode == 1 and lines and "/.venv cannot be used: its bin/python does not run" in lines[-1]
 
 
-def talking(tmp_path):
-    """A sitecustomize that prints as Python starts and as it ends."""
-    (tmp_path / "site").mkdir()
-    (tmp_path / "site" / "sitecustomize.py").write_text(
+def talking(model):
+    """A sitecustomize that prints as Python starts and as it ends, and a
+    CMake that is a Python script, as pip installs it."""
+    (model.root / "site").mkdir()
+    (model.root / "site" / "sitecustomize.py").write_text(
         "import atexit\nprint('hello')\nprint('python3.11-dbg')\natexit.register(print, 'goodbye')\n")
-    return {"PYTHONPATH": str(tmp_path / "site")}
+    model.tool("cmake", f"#!{model.python3}\nprint('cmake version 3.25.1')\n")
+    return {"PYTHONPATH": str(model.root / "site")}
 
 
 def half_installed(model):
@@ -68,7 +70,7 @@ SOME = TEST_TOOLS[2:] + PYTHON_PACKAGES
     dict(id="sudo, Debian's python3 without its packages", uid=1000, sudo="allowed", installed=["g++", "cmake"],
          apt=SOME),
     dict(id="the same, with a sitecustomize that prints as Python starts and ends", uid=1000, sudo="allowed",
-         installed=["g++", "cmake"], apt=SOME, prepare=lambda model: talking(model.root)),
+         installed=["g++", "cmake"], apt=SOME, prepare=talking),
     dict(id="packages dpkg has not installed whole", installed=BUILD_TOOLS[:3] + PYTHON_PACKAGES,
          apt=["libtbb-dev", "libgtest-dev"], prepare=half_installed),
     dict(id="a virtual environment of copies of Debian's python3", installed=TEST_TOOLS, apt=PYTHON_PACKAGES,

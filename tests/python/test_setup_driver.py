@@ -225,7 +225,7 @@ CHARACTERS = [(in_folder(f"a{c}b"), f"holds {c}, which the build cannot take in 
                                                  " VORL_BUILD_DIR to a folder"),
     (a_file_in_the_way, "the build tree {tmp}/file/tree cannot be made: {tmp}/file is a file: set VORL_BUILD_DIR"),
     (with_variables(CMAKE_BUILD_PARALLEL_LEVEL="0"), "CMAKE_BUILD_PARALLEL_LEVEL=0 is no number of jobs: set it to"
-                                                     " one, or unset it"),
+                                                     " a whole number above 0, or unset it"),
     (with_variables("run-example.sh", CMAKE_BUILD_PARALLEL_LEVEL="abc"), "CMAKE_BUILD_PARALLEL_LEVEL=abc is no number"),
     (cmake_saying('echo "cmake version 3.22.1"'), "CMake 3.22.1 on PATH, and vorl needs CMake 3.24 or newer: install"
                                                   " a newer one"),
