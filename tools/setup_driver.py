@@ -4,6 +4,7 @@ goes into, its pip and NumPy, the tree's own requirements, vorl's dependencies,
 the build, and what it runs.  A refusal is one line; the rest is pip's, CMake's,
 the compiler's or pytest's."""
 import ast
+import errno
 import importlib.util
 import os
 import re
@@ -168,6 +169,8 @@ def check_paths(tree, spelt):
     if not made.is_dir():
         refuse(f"the build tree {tree} cannot be made: {made} is a file: "
                + ("set VORL_BUILD_DIR to a folder" if spelt else "move or rename it"))
+    if not os.access(made, os.W_OK):  # else pip's build would end in a traceback
+        raise PermissionError(errno.EACCES, os.strerror(errno.EACCES), str(made))
 
 
 def kept_numpy(requirements):

@@ -425,8 +425,10 @@ def locked(path, mode):
 # Where the user cannot write what the run must write (the checkout, the
 # tree, .venv, its mark), one line names it and what to do.
 @pytest.mark.parametrize("what, said", [
-    ("checkout", "{checkout}/.venv: Permission denied: run as a user who may use it, such as its owner"),
-    ("tree", "{root}/locked/tree: Permission denied: run as a user who may use it, such as its owner"),
+    ("checkout", "{checkout}: Permission denied: run as a user who may use it, such as its owner"),
+    ("tree", "{root}/locked: Permission denied: run as a user who may use it, such as its owner"),
+    ("a tree another user made", "{root}/locked/tree: Permission denied: run as a user who may use it, such as"
+                                 " its owner"),
     (".venv", "{checkout}/.venv/bin: Permission denied: run as a user who may use it, such as its owner"),
     ("mark", "{checkout}/.venv/" + MARK + ": Permission denied: run as a user who may use it, such as its owner"),
 ])
@@ -438,17 +440,22 @@ def test_what_this_user_may_not_write_is_said_in_one_line(what, said):
         model = Machine(root / "machine")
         (root / "locked").mkdir()
         folder = model.checkout / ".venv"
+        if what == "a tree another user made":
+            (root / "locked" / "tree" / "build-requirements").mkdir(parents=True)
+            (root / "locked" / "tree" / "build-requirements" / ".made-for").write_text("another's")
         if what in (".venv", "mark"):
             dangling(folder, mark=True) if what == ".venv" else made_by(folder, python, mark=True)
         if os.geteuid() == 0:
             subprocess.run(["chown", "-R", "65534:65534", root / "machine"], check=True)
-        locked({"checkout": model.checkout, "tree": root / "locked", ".venv": folder / "bin",
-                "mark": folder / MARK}[what], 0o600 if what == "mark" else 0o555)
-        proc = model.run("run-tests.sh" if what == "tree" else "run-example.sh", python=python, user=user,
+        locked({"checkout": model.checkout, "tree": root / "locked", "a tree another user made": root / "locked" / "tree",
+                ".venv": folder / "bin", "mark": folder / MARK}[what], 0o600 if what == "mark" else 0o555)
+        proc = model.run("run-tests.sh" if "tree" in what else "run-example.sh", python=python, user=user,
                          HOME=str(root), VORL_BUILD_DIR=str(root / "locked" / "tree"))
         assert proc.returncode == 1, proc.stdout + proc.stderr
         assert proc.stderr.splitlines()[-1] == said.format(checkout=model.checkout, root=root), proc.stderr
         assert "Traceback" not in proc.stderr, proc.stderr
+        # Where the tree cannot be written, before anything is made.
+        assert what in (".venv", "mark") or not (model.checkout / ".venv").exists()
     finally:
         subprocess.run(["chmod", "-R", "u+rwX", root])
         shutil.rmtree(root)
