@@ -257,7 +257,8 @@ def install_and_run(command, tree, env, include):
     anew every unit that includes NumPy's headers), and runs the example or the tests."""
     tests = {} if command == "example" else {"BUILD_TESTS": "ON", "WERROR": os.environ.get("VORL_WERROR", "ON")}
     print(f"building vorl in {tree} ...")
-    build(*INSTALL, "--no-build-isolation", "--no-deps", "--no-warn-conflicts", ".", f"--config-settings=build-dir={tree}",
+    build(*INSTALL, "--no-build-isolation", "--no-deps", "--no-warn-conflicts", ".",
+          f"--config-settings=build-dir={tree}",
           *(f"--config-settings=cmake.define.VORL_{k}={v}" for k, v in dict(NUMPY_INCLUDE=include, **tests).items()),
           env=env)
     if command == "example":
@@ -321,7 +322,8 @@ def main():
         return os.write(3, " ".join([] if options else debian_packages()).encode())
     jobs = os.environ.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(len(os.sched_getaffinity(0))))
     if not re.fullmatch(r"[1-9][0-9]*", jobs):
-        refuse(f"CMAKE_BUILD_PARALLEL_LEVEL={shlex.quote(jobs)} is no number of jobs: set it to a whole number above 0, or unset it")
+        refuse(f"CMAKE_BUILD_PARALLEL_LEVEL={shlex.quote(jobs)} is no number of jobs: set it to a whole number"
+               " above 0, or unset it")
     os.environ["PIP_USER"] = "0"  # into the environment chosen: pip refuses --user in a venv, and with --target
     spelt = os.environ.get("VORL_BUILD_DIR") if command in ("tests", "ci") else None
     default = {"example": "build/example", "sanitizers": "build/sanitize"}.get(command, "build/dev")

@@ -110,6 +110,14 @@ def test_round_trip():
 """
 
 
+def module(name, path):
+    """The set-up's module `name` at `path`, loaded as its own."""
+    spec = importlib.util.spec_from_file_location(name, path)
+    loaded = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(loaded)
+    return loaded
+
+
 def venv(path, *options, python=sys.executable):
     subprocess.run([str(python), "-m", "venv", *options, str(path)], check=True, env=clean_env())
     return path / "bin" / "python"

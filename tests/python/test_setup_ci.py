@@ -1,23 +1,14 @@
 """CI's own checks, as the set-up's driver runs them: each requirement pinned
 to its lower bound, the interpreters requires-python contains, and the
 virtual environments of its steps removed however a step ends."""
-import importlib.util
 import sys
 import tempfile
 
 import pytest
 
-from setup_model import REPO
+from setup_model import REPO, module
 
 pytestmark = pytest.mark.setup
-
-
-def module(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    loaded = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(loaded)
-    return loaded
-
 
 driver = module("setup_driver", REPO / "tools" / "setup_driver.py")
 checks = module("checks", REPO / ".ci" / "checks.py")

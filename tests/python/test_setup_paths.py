@@ -3,20 +3,17 @@ CMake's configure of the project's own CMakeLists.txt with the C++ tests on
 (no compile).  Those refused, some of which only some CMake, Ninja or
 scikit-build-core cannot take, the driver refuses before anything is made:
 its tests try every one."""
-import importlib.util
 import shutil
 import subprocess
 import sys
 
 import pytest
 
-from setup_model import REPO, clean_env
+from setup_model import REPO, clean_env, module
 
 pytestmark = pytest.mark.setup
 
-spec = importlib.util.spec_from_file_location("setup_driver", REPO / "tools" / "setup_driver.py")
-driver = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(driver)
+driver = module("setup_driver", REPO / "tools" / "setup_driver.py")
 
 # As docs/set-up.md says, with spaces and non-ASCII letters.
 WORKING = "!%+,=@~ é"
